@@ -1,0 +1,258 @@
+#include "astro/calendar.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "astro/angles.h"
+#include "astro/constants.h"
+#include "config/ui_texts.h"
+#include "platform/messages.h"
+
+namespace kelm {
+namespace {
+
+// Reads an integer the way C's atoi does: leading blanks, an optional sign,
+// digits up to the first other character; nothing numeric reads as 0.
+int readInteger(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) {
+        ++i;
+    }
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    long value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > 1'000'000'000L) {
+            break;  // beyond any date; stop before the value overflows
+        }
+    }
+    return static_cast<int>(negative ? -value : value);
+}
+
+std::vector<std::string_view> split(std::string_view text, char separator)
+{
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = text.find(separator, start);
+        parts.push_back(text.substr(start, end == std::string_view::npos ? text.npos : end - start));
+        if (end == std::string_view::npos) {
+            return parts;
+        }
+        start = end + 1;
+    }
+}
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view skipBlanks(std::string_view text)
+{
+    while (!text.empty() && isBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+    return text;
+}
+
+}  // namespace
+
+double julianDayFromCalendar(const CalendarDate& date)
+{
+    int year = date.year < 0 ? date.year + 1 : date.year;  // historical to astronomical
+    int month = date.month;
+    if (month < 3) {
+        year -= 1;
+        month += 12;
+    }
+    double jd = std::floor(365.25 * year) + std::floor(30.6001 * (month + 1)) + date.day +
+                1720994.5 + (date.hour + date.minute / 60.0 + date.second / 3600.0) / 24.0;
+    // The Gregorian calendar from 15 October 1582 (year + month/100 + day/10000
+    // >= 1582.1015), compared in integers so that no rounding decides the boundary.
+    if (static_cast<long long>(year) * 10000 + month * 100 + date.day >= 15821015LL) {
+        const double centuries = std::floor(year * 0.01);
+        jd += 2.0 - centuries + std::floor(centuries / 4.0);
+    }
+    return jd;
+}
+
+CalendarDate calendarFromJulianDay(double jd)
+{
+    const double shifted = jd + 0.5;
+    const double z = std::floor(shifted);
+    const double fraction = shifted - z;
+    double a = z;
+    if (z >= 2299161.0) {
+        const double alpha = std::floor((z - 1867216.25) / 36524.25);
+        a = z + 1.0 + alpha - std::floor(alpha / 4.0);
+    }
+    const double b = a + 1524.0;
+    const double c = std::floor((b - 122.1) / 365.25);
+    const double d = std::floor(365.25 * c);
+    const double e = std::floor((b - d) / 30.6001);
+
+    CalendarDate date;
+    const double day = b - d - std::floor(30.6001 * e) + fraction;
+    date.day = static_cast<std::int32_t>(day);
+    date.month = static_cast<std::int32_t>(e < 13.5 ? e - 1.0 : e - 13.0);
+    date.year = static_cast<std::int32_t>(date.month > 2 ? c - 4716.0 : c - 4715.0);
+    if (date.year <= 0) {
+        date.year -= 1;  // astronomical to historical numbering: no year 0
+    }
+    double rest = (day - std::trunc(day)) * 24.0;
+    date.hour = static_cast<std::int32_t>(rest);
+    rest = (rest - date.hour) * 60.0;
+    date.minute = static_cast<std::int32_t>(rest);
+    rest = (rest - date.minute) * 60.0;
+    date.second = static_cast<std::int32_t>(rest);
+    return date;
+}
+
+const char* formatDateTime(double jd)
+{
+    static char buffer[64];
+    const CalendarDate date = calendarFromJulianDay(jd + kHalfSecondDays);
+    std::snprintf(buffer, sizeof buffer, "%02d.%02u.%04d %02u:%02u:%02d", date.day,
+                  static_cast<unsigned>(date.month), date.year, static_cast<unsigned>(date.hour),
+                  static_cast<unsigned>(date.minute), date.second);
+    return buffer;
+}
+
+const char* formatDate(double jd)
+{
+    static char buffer[48];
+    const CalendarDate date = calendarFromJulianDay(jd + kHalfSecondDays);
+    std::snprintf(buffer, sizeof buffer, "%02u.%02u.%04d", static_cast<unsigned>(date.day),
+                  static_cast<unsigned>(date.month), date.year);
+    return buffer;
+}
+
+double parseDateTime(std::string_view text, bool noonIfNoTime)
+{
+    text = skipBlanks(text);
+    std::size_t blank = 0;
+    while (blank < text.size() && !isBlank(text[blank])) {
+        ++blank;
+    }
+    const std::string_view datePart = text.substr(0, blank);
+    const std::string_view timePart = skipBlanks(text.substr(blank));
+
+    const auto dateFields = split(datePart, '.');
+    if (dateFields.size() < 3 || readInteger(dateFields[2]) == 0) {
+        return -1.0;
+    }
+    CalendarDate date;
+    date.day = readInteger(dateFields[0]);
+    date.month = readInteger(dateFields[1]);
+    date.year = readInteger(dateFields[2]);
+    date.hour = date.minute = date.second = 0;
+    if (!timePart.empty()) {
+        const auto timeFields = split(timePart, ':');
+        date.hour = readInteger(timeFields[0]);
+        date.minute = timeFields.size() > 1 ? readInteger(timeFields[1]) : 0;
+        date.second = timeFields.size() > 2 ? readInteger(timeFields[2]) : 0;
+    }
+    double jd = julianDayFromCalendar(date);
+    const bool hasTime = !timePart.empty() && timePart.front() >= '0' && timePart.front() <= '9';
+    if (noonIfNoTime && !hasTime) {
+        jd += 0.5;
+    }
+    return jd;
+}
+
+double parseDate(std::string_view text)
+{
+    text = skipBlanks(text);
+    return parseDateTime(text.substr(0, text.find_first_of(" \t")), false);
+}
+
+double parseDayMonth(std::string_view text)
+{
+    text = skipBlanks(text);
+    const auto fields = split(text.substr(0, text.find_first_of(" \t")), '.');
+    CalendarDate date;
+    date.day = readInteger(fields[0]);
+    date.month = fields.size() > 1 ? readInteger(fields[1]) : 0;
+    date.year = 2000;
+    return julianDayFromCalendar(date);
+}
+
+bool isJulianDayValid(double jd)
+{
+    if (jd >= kFirstValidJd && jd <= kLastValidJd) {
+        return true;
+    }
+    showWarning(uiText("DEp") + " " + formatDateTime(jd));
+    return false;
+}
+
+bool isLeapYear(int year)
+{
+    if (year % 4000 == 0) {
+        return false;
+    }
+    return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+}
+
+int dayOfYear(int day, int month, int year)
+{
+    if (month < 3) {
+        return 31 * month + day - 31;
+    }
+    return static_cast<int>(std::floor((month + 1) * 30.6)) + day - 62 - (isLeapYear(year) ? 0 : 1);
+}
+
+namespace {
+
+// The Greenwich midnight preceding a UT Julian day and the mean sidereal time
+// (hours) at it.
+struct SiderealDayStart {
+    double midnightJd;
+    double siderealHours;
+};
+
+SiderealDayStart siderealDayStart(double jd)
+{
+    const double midnight = std::floor(jd + 0.5) - 0.5;
+    const double t = (midnight - kJ1900) / kDaysPerJulianCentury;
+    return {midnight, 6.6460656 + 2400.051262 * t + 0.00002581 * t * t};
+}
+
+}  // namespace
+
+double meanSiderealTime(double utJd)
+{
+    const SiderealDayStart start = siderealDayStart(utJd);
+    return normalize24(start.siderealHours + (utJd - start.midnightJd) * 24.0 * kSiderealPerSolar);
+}
+
+double utFromSiderealTime(double localSiderealHours, double jdOfDate, double eastLongitudeDeg)
+{
+    const SiderealDayStart start = siderealDayStart(jdOfDate);
+    return normalize24(localSiderealHours - start.siderealHours - eastLongitudeDeg / 15.0) /
+           kSiderealPerSolar;
+}
+
+double apparentSiderealTime(double utJd, double trueObliquityDeg, double nutationLongitudeDeg)
+{
+    const double midnight = std::floor(utJd - 0.5) + 0.5;
+    const double seconds = (utJd - midnight) * 86400.0;
+    const double t = (midnight - kJ2000) / kDaysPerJulianCentury;
+    const double gmst0 = 24110.54841 + 8640184.812866 * t + 0.093104 * t * t - 6.2e-6 * t * t * t;
+    const double rate = 1.0 + (8640184.812866 + 0.186208 * t - 0.0000186 * t * t) /
+                                  (kDaysPerJulianCentury * 86400.0);
+    const double equationOfEquinoxes =
+        240.0 * nutationLongitudeDeg * std::cos(trueObliquityDeg * kDegToRad);
+    double gast = std::fmod(gmst0 + rate * seconds + equationOfEquinoxes, 86400.0);
+    if (gast < 0.0) {
+        gast += 86400.0;
+    }
+    return gast / 3600.0;
+}
+
+}  // namespace kelm

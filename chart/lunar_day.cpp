@@ -1,0 +1,1 @@
+#include "chart/lunar_day.h"

@@ -1,0 +1,1 @@
+#include "chart/root_search.h"

@@ -1,0 +1,37 @@
+#pragma once
+// The option bytes (settings key Ov) and the house-system setting (HouseSet):
+// process-wide values that the settings file fills at start-up and the
+// calculations read. Defaults are those of a fresh installation.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace kelm {
+
+inline constexpr std::size_t kOptionByteCount = 60;
+
+// Indices of the option bytes that carry a named meaning in the core.
+enum OptionByte : std::size_t {
+    kOptTrueNode = 0,           // lunar node: 0 mean, 1 true
+    kOptOsculatingApogee = 1,   // Black Moon: 0 mean apogee, 1 osculating
+    kOptHeliocentric = 2,       // 0 geocentric, 1 heliocentric
+    kOptPlanetArcBody = 5,      // body of the planet-arc direction (index + 1; 15 and up = 0)
+    kOptDebugJournal = 12,      // delete the journal at each start-up
+};
+
+struct ProgramOptions {
+    std::array<std::uint8_t, kOptionByteCount> optionBytes{};
+    std::int16_t houseSetting = 3;  // house system code for new charts
+};
+
+ProgramOptions& programOptions();
+// Back to the defaults of a fresh installation.
+void resetProgramOptions();
+
+inline std::uint8_t optionByte(std::size_t index) { return programOptions().optionBytes.at(index); }
+inline bool trueNode() { return optionByte(kOptTrueNode) != 0; }
+inline bool osculatingApogee() { return optionByte(kOptOsculatingApogee) != 0; }
+inline bool heliocentric() { return optionByte(kOptHeliocentric) != 0; }
+
+}  // namespace kelm

@@ -1,0 +1,38 @@
+#include "testing/core_test.h"
+
+#include "config/options.h"
+#include "chart/chart_state.h"
+#include "config/ui_texts.h"
+#include "platform/messages.h"
+#include "platform/platform.h"
+
+namespace kelm::testing {
+
+void resetCoreState()
+{
+    resetProgramOptions();
+    resetUiTexts();
+    resetJournalState();
+    resetChartState();
+}
+
+CoreTest::CoreTest()
+{
+    installPlatform(&platform_);
+    resetCoreState();
+}
+
+CoreTest::~CoreTest() { installPlatform(nullptr); }
+
+std::vector<std::string> CoreTest::messageTexts(MessageKind kind) const
+{
+    std::vector<std::string> texts;
+    for (const auto& message : platform_.messages) {
+        if (message.kind == kind) {
+            texts.push_back(message.text);
+        }
+    }
+    return texts;
+}
+
+}  // namespace kelm::testing

@@ -1,0 +1,12 @@
+#pragma once
+// Runs an outside program (a reference such as swetest) and captures what it prints.
+
+#include <string>
+
+namespace kelm::testing {
+
+// Runs the command line through the shell and returns its standard output.
+// Throws when the program cannot be started or exits with a non-zero status.
+std::string runProgram(const std::string& commandLine);
+
+}  // namespace kelm::testing
