@@ -6,8 +6,8 @@ namespace kelm {
 
 double normalize360(double degrees)
 {
-    const double turns = degrees / 360.0;
-    double result = (turns - std::trunc(turns)) * 360.0;
+    // fmod is exact, where scaling by whole turns would lose the last bits.
+    double result = std::fmod(degrees, 360.0);
     if (result < 0.0) {
         result += 360.0;
     }
