@@ -24,20 +24,23 @@ enum HouseSystem : int {
 
 // The quantities of the last house calculation, for the chart drawing.
 struct HouseWorkBlock {
-    double ascendant = 0.0;     // degrees
+    double ascendant = 0.0;     // degrees; always equal to cusp 1
     double midheaven = 0.0;     // degrees
     double vertex = 0.0;        // degrees
-    double latitude = 0.0;      // decimal degrees
+    double latitude = 0.0;      // decimal degrees (+-89.9999999999 at the poles)
     double tanLatitude = 0.0;
-    double cosObliquity = 0.0;
+    double cosObliquity = 0.0;  // of the true obliquity
     double sinObliquity = 0.0;
     double tanObliquity = 0.0;
+    double armc = 0.0;          // right ascension of the Midheaven, degrees
 };
 const HouseWorkBlock& houseWorkBlock();
+// Back to the state before any house calculation (tests).
+void resetHouseWorkBlock();
 
-// Fills points[17..31] from calcJd, latitude, longitude, houseSystem and the
-// bodies. Quadrant systems (1..5) above 66 degrees of latitude fall back to
-// Porphyry for good, with the message virhous; an invalid code becomes 8.
+// Fills points[17..31] from calcJd (UT), latitude, longitude, houseSystem and
+// the bodies. Quadrant systems (1..5) above 66 degrees of latitude fall back
+// to Porphyry for good, with the message virhous; an invalid code becomes 8.
 void computeHouses(ChartRecord& chart);
 // The same for a given Midheaven (degrees) instead of the clock; no polar rule.
 void computeHousesFromMidheaven(ChartRecord& chart, double midheaven);

@@ -1,6 +1,7 @@
 #include "testing/core_test.h"
 
 #include "config/options.h"
+#include "astro/houses.h"
 #include "chart/chart_state.h"
 #include "config/ui_texts.h"
 #include "platform/messages.h"
@@ -14,6 +15,7 @@ void resetCoreState()
     resetUiTexts();
     resetJournalState();
     resetChartState();
+    resetHouseWorkBlock();
 }
 
 CoreTest::CoreTest()

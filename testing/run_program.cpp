@@ -4,26 +4,36 @@
 
 #include <cstdio>
 #include <stdexcept>
+#include <utility>
 
 namespace kelm::testing {
 
-std::string runProgram(const std::string& commandLine)
+ProgramResult runProgramForResult(const std::string& commandLine)
 {
     std::FILE* pipe = ::popen(commandLine.c_str(), "r");
     if (!pipe) {
         throw std::runtime_error("cannot start: " + commandLine);
     }
-    std::string output;
+    ProgramResult result;
     char buffer[4096];
     std::size_t got = 0;
     while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        output.append(buffer, got);
+        result.output.append(buffer, got);
     }
     const int status = ::pclose(pipe);
-    if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        throw std::runtime_error("failed: " + commandLine + "\n" + output);
+    if (status != -1 && WIFEXITED(status)) {
+        result.exitCode = WEXITSTATUS(status);
     }
-    return output;
+    return result;
+}
+
+std::string runProgram(const std::string& commandLine)
+{
+    ProgramResult result = runProgramForResult(commandLine);
+    if (result.exitCode != 0) {
+        throw std::runtime_error("failed: " + commandLine + "\n" + result.output);
+    }
+    return std::move(result.output);
 }
 
 }  // namespace kelm::testing
