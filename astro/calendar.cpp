@@ -1,6 +1,8 @@
 #include "astro/calendar.h"
 
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -48,6 +50,16 @@ std::vector<std::string_view> split(std::string_view text, char separator)
         }
         start = end + 1;
     }
+}
+
+// Converting a double outside the int32 range is undefined; moments that far
+// out only come from damaged input, so they saturate instead.
+std::int32_t toInt32Saturated(double value)
+{
+    if (!(value > -2147483648.0)) {  // also catches NaN
+        return INT32_MIN;
+    }
+    return value < 2147483647.0 ? static_cast<std::int32_t>(value) : INT32_MAX;
 }
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
@@ -98,10 +110,10 @@ CalendarDate calendarFromJulianDay(double jd)
 
     CalendarDate date;
     const double day = b - d - std::floor(30.6001 * e) + fraction;
-    date.day = static_cast<std::int32_t>(day);
-    date.month = static_cast<std::int32_t>(e < 13.5 ? e - 1.0 : e - 13.0);
-    date.year = static_cast<std::int32_t>(date.month > 2 ? c - 4716.0 : c - 4715.0);
-    if (date.year <= 0) {
+    date.day = toInt32Saturated(day);
+    date.month = toInt32Saturated(e < 13.5 ? e - 1.0 : e - 13.0);
+    date.year = toInt32Saturated(date.month > 2 ? c - 4716.0 : c - 4715.0);
+    if (date.year <= 0 && date.year > INT32_MIN) {
         date.year -= 1;  // astronomical to historical numbering: no year 0
     }
     double rest = (day - std::trunc(day)) * 24.0;

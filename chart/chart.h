@@ -11,6 +11,7 @@ enum ChartKind : int {
     kNatalChart = 1,
     kCurrentMomentChart = 2,
     kTransitChart = 3,
+    kLastDirectKind = 5,
     kSecondaryProgression = 6,
     kProgressionSiderealMonth = 7,
     kProgressionWeek = 8,
@@ -23,27 +24,53 @@ enum ChartKind : int {
     kDraconicChart = 15,
     kHarmonicChart = 16,
     kConverseChart = 17,
+    kConverseSecondaryProgression = 18,
     kConverseMomentProgressedHouses = 23,
     kPlanetArcDirection = 24,
     kFirstReturnKind = 100,
 };
 
 // Fills the record for the kind from its moment and place, or from the base
-// chart (nullptr: the current chart). An invalid moment shows DEp and leaves
-// the positions as they were.
+// chart (nullptr: the current chart; the base may be the record itself).
+// Kinds:
+//   1..5      positions and houses at utJd;
+//   6..10     progressions: the base moment plus the elapsed time scaled
+//             (a day per tropical year, per sidereal month, per week; a
+//             sidereal month per year; a day per mean month), houses from
+//             the base Midheaven moved by the progressed Sun's arc;
+//   11, 12    the base points moved by 1 or 30 degrees per tropical year;
+//   13, 14    the chart's own moment, houses as for progressions;
+//   15        the base points measured from this chart's North Node;
+//   16        computed as referenceKind, then every body longitude L becomes
+//             harmonic x (L modulo 360/harmonic);
+//   17        the moment mirrored about the base moment;
+//   18..22    the progressions 6..10 mirrored about the base moment;
+//   23        the mirrored moment, houses as for progressions;
+//   24        the base points moved by the progressed arc of the body chosen
+//             by option byte 5 (index + 1; values above 14 mean the Sun);
+//   100..108  as kind 1.
+// An invalid moment shows DEp and leaves the positions as they were; a chart
+// of kinds 1..5 and 17 then keeps its kind and lunar day too, a chart from a
+// base gets both. The lunar day is computed when lunarDay >= 0.
 void computeChart(ChartRecord& chart, const ChartRecord* base, int kind);
 
-// Bodies 1..16 (points, latitudes, speeds) at calcJd.
+// Bodies 1..16 (points, latitudes, speeds) at calcJd; nothing when calcJd is
+// invalid (DEp is shown).
 void computeBodies(ChartRecord& chart);
 
-// points[1..29] = base points moved by the arc (degrees); the lots stay.
+// points[1..29] = base points moved by the arc (degrees); the lots stay; the
+// house system is the base's.
 void shiftChart(ChartRecord& chart, const ChartRecord& base, double arcDegrees);
 
 // Moves localJd and utJd by the days and recomputes with the chart's own kind
-// against the current chart.
+// against the current chart (a harmonic chart from its referenceKind again).
 void moveChart(ChartRecord& chart, double days);
 
-// Retrograde flag of point n as charts show it (see the rules in chart.cpp).
+// Retrograde flag of point n as charts show it: false for cusps and the
+// other points from 17 on; with heliocentric positions false for every body
+// but the North Node; false for the Sun, the Moon and the slow point; always
+// true for the mean nodes; always false for the mean Black Moon; otherwise
+// true when the speed is zero or negative.
 bool isRetrograde(const ChartRecord& chart, int point);
 
 }  // namespace kelm

@@ -25,24 +25,52 @@ enum ReturnKind : int {
     kRelocatedChart = 108,
 };
 
-// The work record's returnTarget and calcJd (start of the search) are set;
-// finds the first moment from there on where the quantity reaches the target,
-// sets utJd, calcJd and localJd and computes the bodies and houses.
-void findReturn(ChartRecord& work, ReturnQuantity quantity);
+// The step between searched moments and the accuracy of a return, days.
+inline constexpr double kReturnSearchStepDays = 5.0;
+inline constexpr double kReturnToleranceDays = 0.0009;
 
-// Starting moments of the return searches, each from a natal chart; the
-// returned work record has the place and texts of the natal chart, the
-// target, the start, the kind and the natal chart as reference. The search
-// itself is findReturn.
+// True for the kinds found by a return search (not 104 and 108).
+bool isReturnSearchKind(int kind);
+// The quantity a return kind follows: 102 the Moon, 105..107 the phase, the
+// others the Sun.
+ReturnQuantity returnQuantityOf(int kind);
+
+// The work record's returnTarget (degrees) and calcJd (start of the search,
+// UT) are set; finds the first moment from there on (never before it) where
+// the quantity reaches the target, sets utJd = calcJd to it and localJd =
+// utJd - gmtCorrection, and computes the bodies, the houses and, when
+// lunarDay >= 0, the lunar day. False, with the record unchanged apart from
+// calcJd, when the start or the result lies outside the ephemeris range.
+bool findReturn(ChartRecord& work, ReturnQuantity quantity);
+
+// Work records of the return searches, each from a natal chart whose points
+// are computed: a copy of the natal chart (place, texts, house system) with
+// the kind, the target, the start of the search in calcJd, the natal chart's
+// leading fields as reference, its kind as referenceKind and its name as
+// baseName. The search itself is findReturn with returnQuantityOf(kind).
+//
+// Solar return in the year: target the natal Sun, from the natal day and
+// month of that year, 5 days earlier.
 ChartRecord prepareSolarReturn(const ChartRecord& natal, int year);
+// Monthly solar return: target the natal Sun + 30 degrees per month after the
+// natal month; from the natal day in that month, moved back a day at a time
+// while the Sun is at or past the target.
 ChartRecord prepareMonthlySolarReturn(const ChartRecord& natal, int year, int month);
+// Lunar return: target the natal Moon, from startJd (UT).
 ChartRecord prepareLunarReturn(const ChartRecord& natal, double startJd);
-// point in the degrees.minutes notation; date gives day and year of the start.
+// The Sun on a point (degrees.minutes notation): from the day, time and year
+// of dateJd in the month where the Sun enters the point's sign (Aries: March).
 ChartRecord prepareSunToPoint(const ChartRecord& natal, double point, double dateJd);
-// kind: 105 (phase 180), 106 (phase 0) or 107 (the natal Moon-Sun phase).
+// Phase charts from startJd (UT): kind 105 the phase 180, 106 the phase 0,
+// 107 the natal Moon-Sun phase.
 ChartRecord preparePhaseChart(const ChartRecord& natal, int kind, double startJd);
 
-// The next (forward) or previous return of a return chart, in place.
+// The next (forward) or previous return of a return chart, in place: the
+// search starts 360 days after or 370 days before calcJd for kinds 100 and
+// 103, 10 days after or 35 days before for the others; kind 101 also moves
+// its target by 30 degrees, 107 takes the chart's own Moon-Sun phase. The
+// reference block and referenceKind stay. Nothing changes for other kinds or
+// when the search leaves the ephemeris range.
 void stepReturn(ChartRecord& chart, bool forward);
 
 }  // namespace kelm

@@ -1,1 +1,277 @@
+#include "cli/chart_command.h"
 
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <ctime>
+#include <string>
+
+#include "astro/angles.h"
+#include "astro/calendar.h"
+#include "astro/ephemeris.h"
+#include "chart/chart.h"
+#include "config/options.h"
+#include "platform/codepage.h"
+
+namespace kelm::cli {
+namespace {
+
+constexpr const char* kSignAbbreviations[12] = {"Овн", "Тел", "Блз", "Рак", "Льв", "Дев",
+                                                "Вес", "Скп", "Стр", "Коз", "Вдл", "Рыб"};
+
+constexpr const char* kPointNames[kPointCount] = {
+    "",           "Солнце",     "Луна",       "Меркурий",   "Венера",      "Марс",
+    "Юпитер",     "Сатурн",     "Уран",       "Нептун",     "Плутон",      "Сев. узел",
+    "Селена",     "Хирон",      "Прозерпина", "Лилит",      "Юж. узел",    "Куспид 1",
+    "Куспид 2",   "Куспид 3",   "Куспид 4",   "Куспид 5",   "Куспид 6",    "Куспид 7",
+    "Куспид 8",   "Куспид 9",   "Куспид 10",  "Куспид 11",  "Куспид 12",   "Вертекс",
+    "Парс Фортуны", "Второй жребий"};
+
+bool isValidKind(int kind) { return (kind >= 1 && kind <= 24) || (kind >= 100 && kind <= 108); }
+
+// Kinds computed from a base chart rather than from their own moment alone.
+bool kindNeedsBase(int kind) { return kind >= 6 && kind <= 24 && kind != kHarmonicChart; }
+
+// The system time zone's offset east of Greenwich, in hours, at a UT moment.
+double systemZoneHoursEast(double utJd)
+{
+    const auto seconds = static_cast<std::time_t>(std::llround((utJd - 2440587.5) * 86400.0));
+    std::tm local{};
+    if (!localtime_r(&seconds, &local)) {
+        return 0.0;
+    }
+    return static_cast<double>(local.tm_gmtoff) / 3600.0;
+}
+
+double presentUtJd()
+{
+    std::timespec now{};
+    std::timespec_get(&now, TIME_UTC);
+    return 2440587.5 + (static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9) / 86400.0;
+}
+
+double readCoordinate(const std::string& option, const std::string& text, double limit)
+{
+    const double value = parseNumber(option, text);
+    const double magnitude = std::fabs(value);
+    const double minutes = (magnitude - std::trunc(magnitude)) * 100.0;
+    if (magnitude > limit || minutes >= 60.0 - 1e-9) {
+        throw UsageError(option + ": not a coordinate in degrees.minutes: '" + text + "'");
+    }
+    return value;
+}
+
+double readHoursEast(const std::string& option, const std::string& text)
+{
+    const double hours = parseNumber(option, text);
+    if (std::fabs(hours) > 24.0) {
+        throw UsageError(option + ": time-zone hours out of range: '" + text + "'");
+    }
+    return hours;
+}
+
+double readLocalMoment(const std::string& option, const std::string& text)
+{
+    const double jd = parseDateTime(text, true);
+    if (jd < 0.0) {
+        throw UsageError(option + ": not a date 'DD.MM.YYYY hh:mm:ss': '" + text + "'");
+    }
+    return jd;
+}
+
+// Sets the moment of a chart from its local time and zone (hours east; none:
+// the system zone in force at that moment).
+void setMoment(ChartRecord& chart, double localJd, std::optional<double> hoursEast)
+{
+    const double hours = hoursEast ? *hoursEast : systemZoneHoursEast(localJd);
+    chart.localJd = localJd;
+    chart.gmtCorrection = -hours / 24.0;
+    chart.utJd = chart.calcJd = chart.localJd + chart.gmtCorrection;
+    if (!hoursEast) {
+        // Re-read the zone at the UT moment so that a summer-time change between
+        // local and UT clock readings does not leave the offset an hour out.
+        const double settled = systemZoneHoursEast(chart.utJd);
+        chart.gmtCorrection = -settled / 24.0;
+        chart.utJd = chart.calcJd = chart.localJd + chart.gmtCorrection;
+    }
+}
+
+__attribute__((format(printf, 1, 2))) std::string format(const char* pattern, ...)
+{
+    char buffer[128];
+    std::va_list args;
+    va_start(args, pattern);
+    std::vsnprintf(buffer, sizeof buffer, pattern, args);
+    va_end(args);
+    return buffer;
+}
+
+// The text followed by blanks up to the width in characters (printf's
+// widths count bytes, which misaligns Cyrillic names).
+std::string padRight(const std::string& text, std::size_t width)
+{
+    const std::size_t length = utf8Length(text);
+    return length >= width ? text : text + std::string(width - length, ' ');
+}
+
+}  // namespace
+
+std::string signPositionText(double longitude)
+{
+    const long long totalSeconds = std::llround(normalize360(longitude) * 3600.0) % (360LL * 3600);
+    const long long sign = totalSeconds / (30 * 3600);
+    const long long inSign = totalSeconds % (30 * 3600);
+    char buffer[48];
+    std::snprintf(buffer, sizeof buffer, "%02lld°%02lld'%02lld\" %s", inSign / 3600,
+                  inSign / 60 % 60, inSign % 60, kSignAbbreviations[sign]);
+    return buffer;
+}
+
+std::string chartAsText(const ChartRecord& chart)
+{
+    std::string out;
+    out += std::string("Местное время  ") + formatDateTime(chart.localJd) + "\n";
+    out += std::string("Всемирное время ") + formatDateTime(chart.utJd) +
+           format("   Gmt-Lt=%.3f", chart.gmtCorrection) + "\n";
+    out += format("localJd=%.8f", chart.localJd) + format("  utJd=%.8f", chart.utJd) +
+           format("  calcJd=%.8f", chart.calcJd) + "\n";
+    out += format("Широта %.2f", chart.latitude) + format("  Долгота %.2f", chart.longitude) + "\n";
+    out += "Вид карты " + std::to_string(chart.chartKind) + "  Система домов " +
+           std::to_string(chart.houseSystem) + "  Лунный день " + std::to_string(chart.lunarDay) +
+           "\n\n";
+    for (int point = 1; point < kPointCount; ++point) {
+        char line[160];
+        std::snprintf(line, sizeof line, "%2d %s %12.7f  %s", point,
+                      padRight(kPointNames[point], 14).c_str(), chart.points[point],
+                      signPositionText(chart.points[point]).c_str());
+        out += line;
+        if (point <= kBodyCount) {
+            std::snprintf(line, sizeof line, "  шир %+10.6f  скор %+11.7f%s",
+                          chart.latitudes[point], chart.speeds[point],
+                          isRetrograde(chart, point) ? "  R" : "");
+            out += line;
+        }
+        out += "\n";
+    }
+    return out;
+}
+
+std::string chartAsJson(const ChartRecord& chart)
+{
+    const auto number = [](double value) { return format("%.17g", value); };
+    const auto array = [&](const auto& values) {
+        std::string text = "[";
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            text += (i ? ", " : "") + number(values[i]);
+        }
+        return text + "]";
+    };
+    std::string retrograde = "[";
+    for (int point = 0; point <= kBodyCount; ++point) {
+        retrograde += std::string(point ? ", " : "") +
+                      (point > 0 && isRetrograde(chart, point) ? "true" : "false");
+    }
+    retrograde += "]";
+
+    std::string out = "{\n";
+    out += "  \"chartKind\": " + std::to_string(chart.chartKind) + ",\n";
+    out += "  \"houseSystem\": " + std::to_string(chart.houseSystem) + ",\n";
+    out += "  \"localJd\": " + number(chart.localJd) + ",\n";
+    out += "  \"utJd\": " + number(chart.utJd) + ",\n";
+    out += "  \"calcJd\": " + number(chart.calcJd) + ",\n";
+    out += "  \"gmtCorrection\": " + number(chart.gmtCorrection) + ",\n";
+    out += "  \"latitude\": " + number(chart.latitude) + ",\n";
+    out += "  \"longitude\": " + number(chart.longitude) + ",\n";
+    out += "  \"lunarDay\": " + std::to_string(chart.lunarDay) + ",\n";
+    out += "  \"points\": " + array(chart.points) + ",\n";
+    out += "  \"latitudes\": " + array(chart.latitudes) + ",\n";
+    out += "  \"speeds\": " + array(chart.speeds) + ",\n";
+    out += "  \"retrograde\": " + retrograde + "\n";
+    out += "}\n";
+    return out;
+}
+
+int runChartCommand(Arguments& arguments)
+{
+    const auto date = arguments.takeOption("--date");
+    const auto tz = arguments.takeOption("--tz");
+    const auto lat = arguments.takeOption("--lat");
+    const auto lon = arguments.takeOption("--lon");
+    const auto house = arguments.takeOption("--house");
+    const auto kindText = arguments.takeOption("--kind");
+    const auto harmonic = arguments.takeOption("--harmonic");
+    const auto baseDate = arguments.takeOption("--base-date");
+    const auto baseTz = arguments.takeOption("--base-tz");
+    auto& options = programOptions().optionBytes;
+    if (arguments.takeFlag("--true-node")) {
+        options[kOptTrueNode] = 1;
+    }
+    if (arguments.takeFlag("--osculating-apogee")) {
+        options[kOptOsculatingApogee] = 1;
+    }
+    if (arguments.takeFlag("--helio")) {
+        options[kOptHeliocentric] = 1;
+    }
+    const bool json = arguments.takeFlag("--json");
+    arguments.expectNoneLeft();
+
+    ChartRecord chart;
+    chart.latitude = lat ? readCoordinate("--lat", *lat, 90.0) : 0.0;
+    chart.longitude = lon ? readCoordinate("--lon", *lon, 180.0) : 0.0;
+    chart.houseSystem = static_cast<std::int16_t>(programOptions().houseSetting);
+    if (house) {
+        const int code = parseInteger("--house", *house);
+        if (code < 1 || code > 12) {
+            throw UsageError("--house: house system must be 1..12: '" + *house + "'");
+        }
+        chart.houseSystem = static_cast<std::int16_t>(code);
+    }
+    const int kind = kindText ? parseInteger("--kind", *kindText) : kNatalChart;
+    if (!isValidKind(kind)) {
+        throw UsageError("--kind: no chart kind " + *kindText);
+    }
+    if (kindNeedsBase(kind) && !baseDate) {
+        throw UsageError("--kind " + std::to_string(kind) + " needs --base-date");
+    }
+    if (kind == kHarmonicChart) {
+        chart.harmonic = static_cast<std::int16_t>(
+            harmonic ? parseInteger("--harmonic", *harmonic) : 2);
+        if (chart.harmonic < 1) {
+            throw UsageError("--harmonic: must be 1 or more: '" + *harmonic + "'");
+        }
+        chart.referenceKind = kNatalChart;
+    } else if (harmonic) {
+        throw UsageError("--harmonic needs --kind 16");
+    }
+    const std::optional<double> hoursEast =
+        tz ? std::optional<double>(readHoursEast("--tz", *tz)) : std::nullopt;
+    if (date) {
+        setMoment(chart, readLocalMoment("--date", *date), hoursEast);
+    } else {
+        const double now = presentUtJd();
+        const double hours = hoursEast ? *hoursEast : systemZoneHoursEast(now);
+        setMoment(chart, now + hours / 24.0, hours);
+    }
+
+    ChartRecord base = chart;
+    if (baseDate) {
+        const std::optional<double> baseHoursEast =
+            baseTz ? std::optional<double>(readHoursEast("--base-tz", *baseTz)) : hoursEast;
+        setMoment(base, readLocalMoment("--base-date", *baseDate), baseHoursEast);
+    } else if (baseTz) {
+        throw UsageError("--base-tz needs --base-date");
+    }
+
+    initEphemeris();
+    if (!isJulianDayValid(chart.utJd) || (baseDate && !isJulianDayValid(base.utJd))) {
+        return 1;
+    }
+    if (baseDate) {
+        computeChart(base, nullptr, kNatalChart);
+    }
+    computeChart(chart, baseDate ? &base : nullptr, kind);
+    std::fputs((json ? chartAsJson(chart) : chartAsText(chart)).c_str(), stdout);
+    return 0;
+}
+
+}  // namespace kelm::cli

@@ -1,6 +1,7 @@
 #include "testing/core_test.h"
 
 #include "config/options.h"
+#include "astro/ephemeris.h"
 #include "astro/houses.h"
 #include "chart/chart_state.h"
 #include "config/ui_texts.h"
@@ -16,6 +17,7 @@ void resetCoreState()
     resetJournalState();
     resetChartState();
     resetHouseWorkBlock();
+    resetEphemerisState();
 }
 
 CoreTest::CoreTest()

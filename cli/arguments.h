@@ -1,0 +1,37 @@
+#pragma once
+// A small reader of command-line options shared by the kelmcli commands.
+// A bad argument is reported as UsageError with a one-line message naming it;
+// main turns it into exit status 2.
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace kelm::cli {
+
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+class Arguments {
+public:
+    explicit Arguments(std::vector<std::string> words) : words_(std::move(words)) {}
+
+    // Removes "--name VALUE" and returns VALUE; none when absent.
+    std::optional<std::string> takeOption(const std::string& name);
+    // Removes "--name" and tells whether it was there.
+    bool takeFlag(const std::string& name);
+    // Fails with a UsageError naming the first word nobody took.
+    void expectNoneLeft() const;
+
+private:
+    std::vector<std::string> words_;
+};
+
+// Numbers of options; a text that is not wholly a number is a UsageError
+// naming the option.
+double parseNumber(const std::string& option, const std::string& text);
+int parseInteger(const std::string& option, const std::string& text);
+
+}  // namespace kelm::cli

@@ -1,0 +1,103 @@
+#include "cli/chart_command.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "testing/run_program.h"
+
+namespace kelm::cli {
+namespace {
+
+using kelm::testing::runProgramForResult;
+
+std::string kelmcli(const std::string& arguments) { return std::string(KELMCLI_PATH) + " " + arguments; }
+
+TEST(SignPositionTextTest, RoundsToTheNearestArcSecond)
+{
+    struct Case {
+        double longitude;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0.0, "00°00'00\" Овн"},
+        {123.5, "03°30'00\" Льв"},
+        {29.0 + 59.0 / 60 + 59.4 / 3600, "29°59'59\" Овн"},
+        {29.0 + 59.0 / 60 + 59.6 / 3600, "00°00'00\" Тел"},  // rounds into the next sign
+        {359.99999, "00°00'00\" Овн"},                       // and past 360 back to Aries
+        {280.3689187, "10°22'08\" Коз"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(signPositionText(c.longitude), c.text) << c.longitude;
+    }
+}
+
+TEST(ChartCommandTest, BadArgumentsNameThemselvesAndExitWithTwo)
+{
+    const char* badArguments[] = {
+        "chart --lat 95.00",
+        "chart --lat 55.75",  // 75 minutes
+        "chart --lon 37.3x",
+        "chart --date 12.1990",
+        "chart --house 13",
+        "chart --kind 6 --date \"01.01.2000 12:00:00\"",
+        "chart --kind 99",
+        "chart --tz",
+        "chart --colour red",
+        "horoscope",
+    };
+    for (const char* arguments : badArguments) {
+        const auto result = runProgramForResult(kelmcli(arguments) + " 2>&1");
+        EXPECT_EQ(result.exitCode, 2) << arguments;
+        // One line, naming the offending argument.
+        EXPECT_EQ(result.output.find('\n'), result.output.size() - 1) << result.output;
+        EXPECT_NE(result.output.find("kelmcli: "), std::string::npos) << result.output;
+    }
+}
+
+TEST(ChartCommandTest, MomentOutsideTheEphemerisIsAFailureOfTheSystem)
+{
+    const auto result = runProgramForResult(kelmcli("chart --date \"01.01.3700 00:00:00\" --tz 0") + " 2>&1");
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.output.find("DEp"), std::string::npos) << result.output;
+}
+
+TEST(ChartCommandTest, JsonCarriesEveryPointAndTheMoments)
+{
+    const auto result = runProgramForResult(
+        kelmcli("chart --date \"01.01.2000 15:00:00\" --tz 3 --lat 0.00 --lon 0.00 --house 6 --json"));
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    const std::string& json = result.output;
+    EXPECT_NE(json.find("\"houseSystem\": 6,"), std::string::npos);
+    EXPECT_NE(json.find("\"chartKind\": 1,"), std::string::npos);
+    EXPECT_NE(json.find("\"localJd\": 2451545.125,"), std::string::npos);
+    EXPECT_NE(json.find("\"utJd\": 2451545,"), std::string::npos);
+    EXPECT_NE(json.find("\"calcJd\": 2451545,"), std::string::npos);
+    // Sun at 01.01.2000 12:00 UT, recorded from
+    //   swetest -bj2451545.0 -ut -p0 -fl -head -eswe -edir/usr/share/libswe/ephe
+    // which prints 280.3689187.
+    const auto points = json.find("\"points\": [0, 280.36891");
+    EXPECT_NE(points, std::string::npos) << json;
+    // 32 points, 17 latitudes, speeds and retrograde flags.
+    const auto countItems = [&](const std::string& key) {
+        const auto start = json.find("\"" + key + "\": [");
+        const auto end = json.find(']', start);
+        return std::count(json.begin() + static_cast<long>(start), json.begin() + static_cast<long>(end), ',') + 1;
+    };
+    EXPECT_EQ(countItems("points"), 32);
+    EXPECT_EQ(countItems("latitudes"), 17);
+    EXPECT_EQ(countItems("speeds"), 17);
+    EXPECT_EQ(countItems("retrograde"), 17);
+}
+
+TEST(ChartCommandTest, PresentMomentPrintsAChart)
+{
+    const auto result = runProgramForResult(kelmcli("chart --lat 55.45 --lon 37.37 --tz 3"));
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_NE(result.output.find("Солнце"), std::string::npos);
+    EXPECT_NE(result.output.find("Куспид 12"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kelm::cli
