@@ -6,11 +6,18 @@
 #include <string>
 
 #include "testing/run_program.h"
+#include "testing/scratch_directory.h"
 
 namespace kelm::cli {
 namespace {
 
 using kelm::testing::runProgramForResult;
+
+// kelmcli runs in a scratch working directory, where its journal goes.
+class ChartCommandTest : public ::testing::Test {
+protected:
+    kelm::testing::ScratchDirectory scratch_;
+};
 
 std::string kelmcli(const std::string& arguments) { return std::string(KELMCLI_PATH) + " " + arguments; }
 
@@ -33,7 +40,7 @@ TEST(SignPositionTextTest, RoundsToTheNearestArcSecond)
     }
 }
 
-TEST(ChartCommandTest, BadArgumentsNameThemselvesAndExitWithTwo)
+TEST_F(ChartCommandTest, BadArgumentsNameThemselvesAndExitWithTwo)
 {
     const char* badArguments[] = {
         "chart --lat 95.00",
@@ -56,14 +63,15 @@ TEST(ChartCommandTest, BadArgumentsNameThemselvesAndExitWithTwo)
     }
 }
 
-TEST(ChartCommandTest, MomentOutsideTheEphemerisIsAFailureOfTheSystem)
+TEST_F(ChartCommandTest, MomentOutsideTheEphemerisIsAFailureOfTheSystem)
 {
     const auto result = runProgramForResult(kelmcli("chart --date \"01.01.3700 00:00:00\" --tz 0") + " 2>&1");
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_NE(result.output.find("DEp"), std::string::npos) << result.output;
+    EXPECT_EQ(scratch_.readFile("jur.jur"), "*****\nDEp 01.01.3700 00:00:00\n");
 }
 
-TEST(ChartCommandTest, JsonCarriesEveryPointAndTheMoments)
+TEST_F(ChartCommandTest, JsonCarriesEveryPointAndTheMoments)
 {
     const auto result = runProgramForResult(
         kelmcli("chart --date \"01.01.2000 15:00:00\" --tz 3 --lat 0.00 --lon 0.00 --house 6 --json"));
@@ -91,7 +99,7 @@ TEST(ChartCommandTest, JsonCarriesEveryPointAndTheMoments)
     EXPECT_EQ(countItems("retrograde"), 17);
 }
 
-TEST(ChartCommandTest, PresentMomentPrintsAChart)
+TEST_F(ChartCommandTest, PresentMomentPrintsAChart)
 {
     const auto result = runProgramForResult(kelmcli("chart --lat 55.45 --lon 37.37 --tz 3"));
     ASSERT_EQ(result.exitCode, 0) << result.output;
