@@ -10,4 +10,5 @@ endif()
 # that libFuzzer can see which paths of the parsers an input reaches.
 if(KELM_BUILD_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -g)
+  add_link_options(-fsanitize=address,undefined)
 endif()
