@@ -17,12 +17,15 @@
 #include "config/options.h"
 #include "testing/core_test.h"
 #include "testing/run_program.h"
+#include "testing/swetest.h"
 
 namespace kelm {
 namespace {
 
 using testing::ProcessEnded;
 using testing::runProgram;
+using testing::SwetestRow;
+using testing::swetestRows;
 
 constexpr const char* kSystemEphemerisDirectory = "/usr/share/libswe/ephe/";
 constexpr double kArcSecondDeg = 1.0 / 3600.0;
@@ -66,30 +69,6 @@ protected:
 };
 
 // ---- comparison with swetest ----
-
-struct SwetestRow {
-    double longitude;  // degrees
-    double latitude;   // degrees
-    double speed;      // degrees per day
-};
-
-// One row per body letter of swetest's -p sequence, at a UT Julian day.
-std::vector<SwetestRow> swetestRows(double utJd, const std::string& bodyLetters, const std::string& extraOptions)
-{
-    char command[256];
-    std::snprintf(command, sizeof command, "swetest -bj%.8f -ut -p%s -flbs -head %s -edir%s 2>/dev/null", utJd,
-                  bodyLetters.c_str(), extraOptions.c_str(), kSystemEphemerisDirectory);
-    std::istringstream lines(runProgram(command));
-    std::vector<SwetestRow> rows;
-    std::string line;
-    while (std::getline(lines, line)) {
-        SwetestRow row{};
-        if (std::sscanf(line.c_str(), "%lf %lf %lf", &row.longitude, &row.latitude, &row.speed) == 3) {
-            rows.push_back(row);
-        }
-    }
-    return rows;
-}
 
 struct WorstDifference {
     double longitudeArcSec = 0.0;

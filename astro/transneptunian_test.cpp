@@ -3,17 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <iostream>
 #include <numbers>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "astro/angles.h"
 #include "astro/ephemeris.h"
 #include "testing/core_test.h"
-#include "testing/run_program.h"
+#include "testing/swetest.h"
 
 namespace kelm {
 namespace {
@@ -54,16 +52,7 @@ protected:
 // moments: 0.011".
 std::vector<double> swetestUranianLongitudes(double utJd)
 {
-    char command[256];
-    std::snprintf(command, sizeof command, "swetest -bj%.8f -ut -pJKLMNOPQ -fl -head -noaberr -nodefl -edir%s",
-                  utJd, kSystemEphemerisDirectory);
-    std::istringstream lines(testing::runProgram(command));
-    std::vector<double> longitudes;
-    double longitude = 0.0;
-    while (lines >> longitude) {
-        longitudes.push_back(longitude);
-    }
-    return longitudes;
+    return testing::swetestLongitudes(utJd, "JKLMNOPQ", "-noaberr -nodefl");
 }
 
 TEST_F(TransneptunianTest, MatchesTheLibrarysFictitiousBodies)

@@ -9,7 +9,7 @@
 #include "astro/bodies.h"
 #include "astro/ephemeris.h"
 #include "chart/chart_state.h"
-#include "chart/swetest_reference.h"
+#include "testing/swetest.h"
 #include "config/options.h"
 #include "platform/platform.h"
 #include "testing/core_test.h"

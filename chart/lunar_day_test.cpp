@@ -10,7 +10,7 @@
 #include "astro/angles.h"
 #include "astro/bodies.h"
 #include "astro/ephemeris.h"
-#include "chart/swetest_reference.h"
+#include "testing/swetest.h"
 #include "platform/platform.h"
 #include "testing/core_test.h"
 

@@ -9,7 +9,7 @@
 #include "astro/bodies.h"
 #include "astro/ephemeris.h"
 #include "chart/chart.h"
-#include "chart/swetest_reference.h"
+#include "testing/swetest.h"
 #include "testing/core_test.h"
 
 namespace kelm {

@@ -1,7 +1,6 @@
 #pragma once
-// Reference values for the chart tests from the swetest program of the Swiss
-// Ephemeris: positions, house cusps, moonrises and new moons. Header only, for
-// the test executables of this folder.
+// Reference values from the swetest program of the Swiss Ephemeris:
+// positions, the Midheaven, moonrises and new moons, for the test suites.
 
 #include <cmath>
 #include <cstdio>
@@ -24,11 +23,14 @@ inline std::string swetestMoment(double utJd)
 }
 
 // Longitudes (degrees) at a UT moment of the swetest bodies in the order given:
-// 0..9 Sun..Pluto, m mean node, t true node, D Chiron, A mean apogee.
-inline std::vector<double> swetestLongitudes(double utJd, const std::string& bodies)
+// 0..9 Sun..Pluto, m mean node, t true node, D Chiron, A mean apogee, J..Q
+// the fictitious bodies; extraOptions are further swetest options.
+inline std::vector<double> swetestLongitudes(double utJd, const std::string& bodies,
+                                             const std::string& extraOptions = "")
 {
     const std::string output = runProgram("swetest" + swetestMoment(utJd) + " -p" + bodies +
-                                          " -fl -head" + kSwetestEphemeris);
+                                          " -fl -head " + extraOptions + kSwetestEphemeris +
+                                          " 2>/dev/null");
     std::istringstream lines(output);
     std::vector<double> longitudes;
     double value = 0.0;
@@ -36,6 +38,31 @@ inline std::vector<double> swetestLongitudes(double utJd, const std::string& bod
         longitudes.push_back(value);
     }
     return longitudes;
+}
+
+struct SwetestRow {
+    double longitude;  // degrees
+    double latitude;   // degrees
+    double speed;      // degrees of longitude per day
+};
+
+// Longitude, latitude and speed of the swetest bodies in the order given.
+inline std::vector<SwetestRow> swetestRows(double utJd, const std::string& bodies,
+                                           const std::string& extraOptions = "")
+{
+    const std::string output = runProgram("swetest" + swetestMoment(utJd) + " -p" + bodies +
+                                          " -flbs -head " + extraOptions + kSwetestEphemeris +
+                                          " 2>/dev/null");
+    std::istringstream lines(output);
+    std::vector<SwetestRow> rows;
+    std::string line;
+    while (std::getline(lines, line)) {
+        SwetestRow row{};
+        if (std::sscanf(line.c_str(), "%lf %lf %lf", &row.longitude, &row.latitude, &row.speed) == 3) {
+            rows.push_back(row);
+        }
+    }
+    return rows;
 }
 
 inline double swetestLongitude(double utJd, char body)
