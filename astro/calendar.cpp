@@ -76,18 +76,20 @@ std::string_view skipBlanks(std::string_view text)
 
 double julianDayFromCalendar(const CalendarDate& date)
 {
-    int year = date.year < 0 ? date.year + 1 : date.year;  // historical to astronomical
-    int month = date.month;
+    // Wide integers: a damaged date text may carry any 32-bit number.
+    long long year = date.year < 0 ? date.year + 1LL : date.year;  // historical to astronomical
+    long long month = date.month;
     if (month < 3) {
         year -= 1;
         month += 12;
     }
-    double jd = std::floor(365.25 * year) + std::floor(30.6001 * (month + 1)) + date.day +
-                1720994.5 + (date.hour + date.minute / 60.0 + date.second / 3600.0) / 24.0;
+    double jd = std::floor(365.25 * static_cast<double>(year)) +
+                std::floor(30.6001 * static_cast<double>(month + 1)) + date.day + 1720994.5 +
+                (date.hour + date.minute / 60.0 + date.second / 3600.0) / 24.0;
     // The Gregorian calendar from 15 October 1582 (year + month/100 + day/10000
     // >= 1582.1015), compared in integers so that no rounding decides the boundary.
-    if (static_cast<long long>(year) * 10000 + month * 100 + date.day >= 15821015LL) {
-        const double centuries = std::floor(year * 0.01);
+    if (year * 10000 + month * 100 + date.day >= 15821015LL) {
+        const double centuries = std::floor(static_cast<double>(year) * 0.01);
         jd += 2.0 - centuries + std::floor(centuries / 4.0);
     }
     return jd;

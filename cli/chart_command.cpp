@@ -10,7 +10,9 @@
 #include "astro/calendar.h"
 #include "astro/ephemeris.h"
 #include "chart/chart.h"
+#include "chart/chart_state.h"
 #include "config/options.h"
+#include "config/settings.h"
 #include "platform/codepage.h"
 
 namespace kelm::cli {
@@ -194,37 +196,35 @@ std::string chartAsJson(const ChartRecord& chart)
 int runChartCommand(Arguments& arguments)
 {
     const auto date = arguments.takeOption("--date");
+    const bool now = arguments.takeFlag("--now");
     const auto tz = arguments.takeOption("--tz");
     const auto lat = arguments.takeOption("--lat");
     const auto lon = arguments.takeOption("--lon");
     const auto house = arguments.takeOption("--house");
     const auto kindText = arguments.takeOption("--kind");
-    const auto harmonic = arguments.takeOption("--harmonic");
+    const auto harmonicText = arguments.takeOption("--harmonic");
     const auto baseDate = arguments.takeOption("--base-date");
     const auto baseTz = arguments.takeOption("--base-tz");
-    auto& options = programOptions().optionBytes;
-    if (arguments.takeFlag("--true-node")) {
-        options[kOptTrueNode] = 1;
-    }
-    if (arguments.takeFlag("--osculating-apogee")) {
-        options[kOptOsculatingApogee] = 1;
-    }
-    if (arguments.takeFlag("--helio")) {
-        options[kOptHeliocentric] = 1;
-    }
+    const bool trueNodeFlag = arguments.takeFlag("--true-node");
+    const bool osculatingApogeeFlag = arguments.takeFlag("--osculating-apogee");
+    const bool helioFlag = arguments.takeFlag("--helio");
     const bool json = arguments.takeFlag("--json");
     arguments.expectNoneLeft();
 
-    ChartRecord chart;
-    chart.latitude = lat ? readCoordinate("--lat", *lat, 90.0) : 0.0;
-    chart.longitude = lon ? readCoordinate("--lon", *lon, 180.0) : 0.0;
-    chart.houseSystem = static_cast<std::int16_t>(programOptions().houseSetting);
+    // Every argument is checked before anything is loaded, so that a bad one
+    // gets its one line and nothing else.
+    if (date && now) {
+        throw UsageError("--date and --now exclude each other");
+    }
+    // The option texts say whether a value was given; these are the values.
+    const double latitude = lat ? readCoordinate("--lat", *lat, 90.0) : 0.0;
+    const double longitude = lon ? readCoordinate("--lon", *lon, 180.0) : 0.0;
+    std::optional<int> houseSystem;
     if (house) {
-        const int code = parseInteger("--house", *house);
-        if (code < 1 || code > 12) {
+        houseSystem = parseInteger("--house", *house);
+        if (*houseSystem < 1 || *houseSystem > 12) {
             throw UsageError("--house: house system must be 1..12: '" + *house + "'");
         }
-        chart.houseSystem = static_cast<std::int16_t>(code);
     }
     const int kind = kindText ? parseInteger("--kind", *kindText) : kNatalChart;
     if (!isValidKind(kind)) {
@@ -233,33 +233,75 @@ int runChartCommand(Arguments& arguments)
     if (kindNeedsBase(kind) && !baseDate) {
         throw UsageError("--kind " + std::to_string(kind) + " needs --base-date");
     }
+    int harmonic = 0;
     if (kind == kHarmonicChart) {
-        chart.harmonic = static_cast<std::int16_t>(
-            harmonic ? parseInteger("--harmonic", *harmonic) : 2);
-        if (chart.harmonic < 1) {
-            throw UsageError("--harmonic: must be 1 or more: '" + *harmonic + "'");
+        harmonic = harmonicText ? parseInteger("--harmonic", *harmonicText) : 2;
+        if (harmonic < 1) {
+            throw UsageError("--harmonic: must be 1 or more: '" + *harmonicText + "'");
         }
-        chart.referenceKind = kNatalChart;
-    } else if (harmonic) {
+    } else if (harmonicText) {
         throw UsageError("--harmonic needs --kind 16");
+    }
+    if (baseTz && !baseDate) {
+        throw UsageError("--base-tz needs --base-date");
     }
     const std::optional<double> hoursEast =
         tz ? std::optional<double>(readHoursEast("--tz", *tz)) : std::nullopt;
+    const double localMoment = date ? readLocalMoment("--date", *date) : 0.0;
+    const double baseLocalMoment = baseDate ? readLocalMoment("--base-date", *baseDate) : 0.0;
+    const std::optional<double> baseHoursEast =
+        baseTz ? std::optional<double>(readHoursEast("--base-tz", *baseTz)) : std::nullopt;
+
+    // Without a moment of its own the command takes the current chart of the
+    // settings file, as the program does at start-up; the settings also give
+    // the house system and the options, which the flags then override.
+    const bool fromSettings = !date && !now;
+    if (fromSettings) {
+        loadSettings();
+    }
+    auto& options = programOptions().optionBytes;
+    if (trueNodeFlag) {
+        options[kOptTrueNode] = 1;
+    }
+    if (osculatingApogeeFlag) {
+        options[kOptOsculatingApogee] = 1;
+    }
+    if (helioFlag) {
+        options[kOptHeliocentric] = 1;
+    }
+
+    ChartRecord chart = fromSettings ? currentChart() : ChartRecord{};
+    if (lat) {
+        chart.latitude = latitude;
+    }
+    if (lon) {
+        chart.longitude = longitude;
+    }
+    chart.houseSystem =
+        static_cast<std::int16_t>(houseSystem.value_or(programOptions().houseSetting));
+    if (kind == kHarmonicChart) {
+        chart.harmonic = static_cast<std::int16_t>(harmonic);
+        chart.referenceKind = kNatalChart;
+    }
     if (date) {
-        setMoment(chart, readLocalMoment("--date", *date), hoursEast);
-    } else {
-        const double now = presentUtJd();
-        const double hours = hoursEast ? *hoursEast : systemZoneHoursEast(now);
-        setMoment(chart, now + hours / 24.0, hours);
+        setMoment(chart, localMoment, hoursEast);
+    } else if (now) {
+        const double present = presentUtJd();
+        const double hours = hoursEast ? *hoursEast : systemZoneHoursEast(present);
+        setMoment(chart, present + hours / 24.0, hours);
+    } else if (hoursEast) {
+        setMoment(chart, chart.localJd, hoursEast);  // the settings' moment in another zone
     }
 
     ChartRecord base = chart;
     if (baseDate) {
-        const std::optional<double> baseHoursEast =
-            baseTz ? std::optional<double>(readHoursEast("--base-tz", *baseTz)) : hoursEast;
-        setMoment(base, readLocalMoment("--base-date", *baseDate), baseHoursEast);
-    } else if (baseTz) {
-        throw UsageError("--base-tz needs --base-date");
+        // The base chart's zone: its own flag, else the zone the chart was
+        // given (the settings' zone, --tz, or the system's at the base moment).
+        std::optional<double> baseZone = baseHoursEast ? baseHoursEast : hoursEast;
+        if (!baseZone && fromSettings) {
+            baseZone = -24.0 * chart.gmtCorrection;
+        }
+        setMoment(base, baseLocalMoment, baseZone);
     }
 
     initEphemeris();

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "testing/run_program.h"
 #include "testing/scratch_directory.h"
+#include "testing/swetest.h"
 
 namespace kelm::cli {
 namespace {
@@ -52,6 +54,7 @@ TEST_F(ChartCommandTest, BadArgumentsNameThemselvesAndExitWithTwo)
         "chart --kind 99",
         "chart --tz",
         "chart --colour red",
+        "chart --now --date \"01.01.2000 12:00:00\"",
         "horoscope",
     };
     for (const char* arguments : badArguments) {
@@ -101,10 +104,72 @@ TEST_F(ChartCommandTest, JsonCarriesEveryPointAndTheMoments)
 
 TEST_F(ChartCommandTest, PresentMomentPrintsAChart)
 {
-    const auto result = runProgramForResult(kelmcli("chart --lat 55.45 --lon 37.37 --tz 3"));
+    const auto result = runProgramForResult(kelmcli("chart --now --lat 55.45 --lon 37.37 --tz 3"));
     ASSERT_EQ(result.exitCode, 0) << result.output;
     EXPECT_NE(result.output.find("Солнце"), std::string::npos);
     EXPECT_NE(result.output.find("Куспид 12"), std::string::npos);
+}
+
+// The number after "key": in the JSON text; index picks an item of an array.
+double jsonNumber(const std::string& json, const std::string& key, std::size_t index = 0)
+{
+    auto position = json.find("\"" + key + "\": ");
+    if (position == std::string::npos) {
+        return -1e300;
+    }
+    position += key.size() + 4;
+    if (json[position] == '[') {
+        ++position;
+        for (std::size_t i = 0; i < index; ++i) {
+            position = json.find(',', position) + 1;
+        }
+    }
+    return std::strtod(json.c_str() + position, nullptr);
+}
+
+TEST_F(ChartCommandTest, WithoutDateTheCurrentChartOfTheSettingsIsComputed)
+{
+    // 01.01.2000 15:00 three hours east is 12:00 UT, JD 2451545.0; option byte
+    // 0 asks for the true node.
+    scratch_.writeFile("kelm.ini",
+                       "JD=01.01.2000 15:00:00\r\nGMTPOP=-0.125\r\nLAT=55.45\r\nLONG=37.37\r\n"
+                       "NAME=Тест\r\nHouseSet=6\r\nOv=1\r\n");
+    struct Case {
+        const char* arguments;
+        int houseSystem;
+        double utJd;
+        double latitude;
+    };
+    const Case cases[] = {
+        {"", 6, 2451545.0, 55.45},
+        {"--house 2 --tz 0 --lat 10.00", 2, 2451545.125, 10.0},  // the flags win
+    };
+    for (const auto& c : cases) {
+        const auto result =
+            runProgramForResult(kelmcli(std::string("chart --json ") + c.arguments + " 2>/dev/null"));
+        ASSERT_EQ(result.exitCode, 0) << c.arguments;
+        const std::string& json = result.output;
+        EXPECT_EQ(jsonNumber(json, "houseSystem"), c.houseSystem) << c.arguments;
+        EXPECT_EQ(jsonNumber(json, "localJd"), 2451545.125) << c.arguments;
+        EXPECT_EQ(jsonNumber(json, "utJd"), c.utJd) << c.arguments;
+        EXPECT_EQ(jsonNumber(json, "latitude"), c.latitude) << c.arguments;
+        EXPECT_EQ(jsonNumber(json, "longitude"), 37.37) << c.arguments;
+        // swetest -bj<utJd> -ut -pt -fl -head: the true node (the mean node
+        // lies about 1.1 degrees away at this moment).
+        const double trueNode = kelm::testing::swetestLongitudes(c.utJd, "t").at(0);
+        EXPECT_NEAR(jsonNumber(json, "points", 11), trueNode, 1e-5) << c.arguments;
+    }
+}
+
+TEST_F(ChartCommandTest, WithoutDateOrSettingsFileTheDefaultChartIsComputedWithAWarning)
+{
+    const auto result = runProgramForResult(kelmcli("chart --json 2>warnings.txt"));
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_EQ(jsonNumber(result.output, "localJd"), 2451545.0);
+    EXPECT_EQ(jsonNumber(result.output, "utJd"), 2451545.0);
+    EXPECT_EQ(jsonNumber(result.output, "houseSystem"), 3);
+    EXPECT_NE(scratch_.readFile("warnings.txt").find("Не открывается файл kelm.ini"),
+              std::string::npos);
 }
 
 }  // namespace

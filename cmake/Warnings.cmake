@@ -4,6 +4,11 @@ target_compile_options(kelm_warnings INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wcast-align
   -Woverloaded-virtual -Wnull-dereference -Wdouble-promotion -Wformat=2
   -Wimplicit-fallthrough -Wmissing-declarations)
+# gcc 12 reports false -Wrestrict overlaps inside libstdc++'s string
+# concatenation at -O3 (gcc bug 105329); the warning says nothing about our code.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(kelm_warnings INTERFACE -Wno-restrict)
+endif()
 if(KELM_WERROR)
   target_compile_options(kelm_warnings INTERFACE -Werror)
 endif()

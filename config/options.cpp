@@ -3,6 +3,9 @@
 namespace kelm {
 namespace {
 
+// Bodies 1..16 are governed by the masks; every later object always counts.
+constexpr int kMaskedBodyCount = 16;
+
 ProgramOptions defaultOptions()
 {
     ProgramOptions options;
@@ -19,10 +22,32 @@ ProgramOptions defaultOptions()
 
 ProgramOptions current = defaultOptions();
 
+bool maskHasBody(std::int32_t mask, int body)
+{
+    return ((static_cast<std::uint32_t>(mask) >> (body - 1)) & 1U) != 0;
+}
+
 }  // namespace
 
 ProgramOptions& programOptions() { return current; }
 
 void resetProgramOptions() { current = defaultOptions(); }
+
+bool isObjectShown(int objectIndex)
+{
+    if (objectIndex < 1) {
+        return false;
+    }
+    return objectIndex > kMaskedBodyCount || maskHasBody(current.maskP, objectIndex);
+}
+
+bool takesPartInAspects(int objectIndex)
+{
+    if (objectIndex < 1) {
+        return false;
+    }
+    return objectIndex > kMaskedBodyCount ||
+           (maskHasBody(current.maskA, objectIndex) && maskHasBody(current.maskP, objectIndex));
+}
 
 }  // namespace kelm

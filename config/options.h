@@ -1,7 +1,8 @@
 #pragma once
-// The option bytes (settings key Ov) and the house-system setting (HouseSet):
-// process-wide values that the settings file fills at start-up and the
-// calculations read. Defaults are those of a fresh installation.
+// The option bytes (settings key Ov), the body masks (MaskP, MaskA) and the
+// house-system setting (HouseSet): process-wide values that the settings file
+// fills at start-up and the calculations read. Defaults are those of a fresh
+// installation.
 
 #include <array>
 #include <cstddef>
@@ -20,9 +21,18 @@ enum OptionByte : std::size_t {
     kOptDebugJournal = 12,      // delete the journal at each start-up
 };
 
+// Bodies 1..10 (Sun to Pluto): the masks of a fresh installation.
+inline constexpr std::int32_t kDefaultBodyMask = 1023;
+
 struct ProgramOptions {
     std::array<std::uint8_t, kOptionByteCount> optionBytes{};
     std::int16_t houseSetting = 3;  // house system code for new charts
+    // Bit n-1 set: body n (1..16) is shown and used (MaskP) / takes part in
+    // aspects (MaskA). Bits above 16 carry nothing but are kept for the file.
+    std::int32_t maskP = kDefaultBodyMask;
+    std::int32_t maskA = kDefaultBodyMask;
+
+    bool operator==(const ProgramOptions&) const = default;
 };
 
 ProgramOptions& programOptions();
@@ -33,5 +43,12 @@ inline std::uint8_t optionByte(std::size_t index) { return programOptions().opti
 inline bool trueNode() { return optionByte(kOptTrueNode) != 0; }
 inline bool osculatingApogee() { return optionByte(kOptOsculatingApogee) != 0; }
 inline bool heliocentric() { return optionByte(kOptHeliocentric) != 0; }
+
+// Whether an object (index 1..16 a body, 17 and above house cusps and the
+// points after them) is shown and used: bodies by MaskP, the rest always.
+bool isObjectShown(int objectIndex);
+// Whether an object takes part in aspects: a body only when both MaskA and
+// MaskP have it, the rest always. Index 0 and below is no object.
+bool takesPartInAspects(int objectIndex);
 
 }  // namespace kelm

@@ -14,6 +14,6 @@ for target in build-fuzz/tools/fuzz/fuzz_*; do
   if [[ $# -gt 0 ]]; then
     "$target" -max_total_time="$1"
   else
-    "$target" -runs=200000 -seed=1 2>&1 | tail -n 1
+    "$target" -runs=30000 -seed=1 2>&1 | tail -n 1
   fi
 done

@@ -1,6 +1,7 @@
 #include "testing/core_test.h"
 
 #include "config/options.h"
+#include "config/settings.h"
 #include "astro/ephemeris.h"
 #include "astro/houses.h"
 #include "chart/chart_state.h"
@@ -18,6 +19,8 @@ void resetCoreState()
     resetChartState();
     resetHouseWorkBlock();
     resetEphemerisState();
+    resetProgramSettings();
+    resetReportSink();
 }
 
 CoreTest::CoreTest()
