@@ -6,4 +6,4 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/build.sh release
 cd build/dist
-exec ./kelmcli chart "$@"
+exec ./kelmcli chart --now "$@"
