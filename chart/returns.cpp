@@ -12,6 +12,7 @@
 #include "chart/lunar_day.h"
 #include "chart/root_search.h"
 #include "config/options.h"
+#include "db/towns.h"
 #include "platform/codepage.h"
 
 namespace kelm {
@@ -101,9 +102,14 @@ bool findReturn(ChartRecord& work, ReturnQuantity quantity)
     if (moment == kNoRoot || !isJulianDayValid(moment)) {
         return false;
     }
-    // gmtCorrection stays: the time-zone rules of the place are not applied here.
     work.utJd = moment;
     work.calcJd = moment;
+    // The town chosen for the chart's place gives the correction in force at
+    // the return's own moment, summer time included; another place keeps the
+    // correction of the chart the search began from.
+    if (const auto hours = rememberedTownCorrection(work.utJd, work.place)) {
+        work.gmtCorrection = *hours / 24.0;
+    }
     work.localJd = work.utJd - work.gmtCorrection;
     computeBodies(work);
     computeHouses(work);

@@ -37,8 +37,10 @@ ReturnQuantity returnQuantityOf(int kind);
 
 // The work record's returnTarget (degrees) and calcJd (start of the search,
 // UT) are set; finds the first moment from there on (never before it) where
-// the quantity reaches the target, sets utJd = calcJd to it and localJd =
-// utJd - gmtCorrection, and computes the bodies, the houses and, when
+// the quantity reaches the target, sets utJd = calcJd to it, gmtCorrection to
+// the correction of the remembered town at that moment when the record's place
+// is that town (db/towns.h rememberedTownCorrection), localJd = utJd -
+// gmtCorrection, and computes the bodies, the houses and, when
 // lunarDay >= 0, the lunar day. False, with the record unchanged apart from
 // calcJd, when the start or the result lies outside the ephemeris range.
 bool findReturn(ChartRecord& work, ReturnQuantity quantity);

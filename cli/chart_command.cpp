@@ -11,8 +11,10 @@
 #include "astro/ephemeris.h"
 #include "chart/chart.h"
 #include "chart/chart_state.h"
+#include "cli/town_command.h"
 #include "config/options.h"
 #include "config/settings.h"
+#include "db/towns.h"
 #include "platform/codepage.h"
 
 namespace kelm::cli {
@@ -200,6 +202,7 @@ int runChartCommand(Arguments& arguments)
     const auto tz = arguments.takeOption("--tz");
     const auto lat = arguments.takeOption("--lat");
     const auto lon = arguments.takeOption("--lon");
+    const auto townName = arguments.takeOption("--town");
     const auto house = arguments.takeOption("--house");
     const auto kindText = arguments.takeOption("--kind");
     const auto harmonicText = arguments.takeOption("--harmonic");
@@ -215,6 +218,13 @@ int runChartCommand(Arguments& arguments)
     // gets its one line and nothing else.
     if (date && now) {
         throw UsageError("--date and --now exclude each other");
+    }
+    for (const auto& [given, option] : {std::pair{tz.has_value(), "--tz"},
+                                        std::pair{lat.has_value(), "--lat"},
+                                        std::pair{lon.has_value(), "--lon"}}) {
+        if (townName && given) {
+            throw UsageError(std::string("--town and ") + option + " exclude each other");
+        }
     }
     // The option texts say whether a value was given; these are the values.
     const double latitude = lat ? readCoordinate("--lat", *lat, 90.0) : 0.0;
@@ -259,6 +269,22 @@ int runChartCommand(Arguments& arguments)
     if (fromSettings) {
         loadSettings();
     }
+    // The town reference gives the place and, at each moment, its zone.
+    std::optional<TownEntry> town;
+    if (townName) {
+        if (!fromSettings) {
+            loadUiTextsIfPresent();
+        }
+        town = townForChart(*townName);
+        if (!town) {
+            return 1;
+        }
+        rememberTown(*town);
+    }
+    const auto townHoursEast = [&town](double localJd) {
+        return -townCorrection(localJd, town->card, true);
+    };
+
     auto& options = programOptions().optionBytes;
     if (trueNodeFlag) {
         options[kOptTrueNode] = 1;
@@ -277,6 +303,12 @@ int runChartCommand(Arguments& arguments)
     if (lon) {
         chart.longitude = longitude;
     }
+    if (town) {
+        const TownPlace place = townPlace(town->card, 0.0, true);
+        chart.place = utf8Truncate(place.place, kChartTextLimit);
+        chart.latitude = place.latitude;
+        chart.longitude = place.longitude;
+    }
     chart.houseSystem =
         static_cast<std::int16_t>(houseSystem.value_or(programOptions().houseSetting));
     if (kind == kHarmonicChart) {
@@ -284,11 +316,15 @@ int runChartCommand(Arguments& arguments)
         chart.referenceKind = kNatalChart;
     }
     if (date) {
-        setMoment(chart, localMoment, hoursEast);
+        setMoment(chart, localMoment, town ? townHoursEast(localMoment) : hoursEast);
     } else if (now) {
         const double present = presentUtJd();
-        const double hours = hoursEast ? *hoursEast : systemZoneHoursEast(present);
+        const double hours = town        ? -townCorrectionAtUt(present, town->card, true)
+                             : hoursEast ? *hoursEast
+                                         : systemZoneHoursEast(present);
         setMoment(chart, present + hours / 24.0, hours);
+    } else if (town) {
+        setMoment(chart, chart.localJd, townHoursEast(chart.localJd));  // the settings' moment
     } else if (hoursEast) {
         setMoment(chart, chart.localJd, hoursEast);  // the settings' moment in another zone
     }
@@ -298,6 +334,9 @@ int runChartCommand(Arguments& arguments)
         // The base chart's zone: its own flag, else the zone the chart was
         // given (the settings' zone, --tz, or the system's at the base moment).
         std::optional<double> baseZone = baseHoursEast ? baseHoursEast : hoursEast;
+        if (!baseZone && town) {
+            baseZone = townHoursEast(baseLocalMoment);
+        }
         if (!baseZone && fromSettings) {
             baseZone = -24.0 * chart.gmtCorrection;
         }

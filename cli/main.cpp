@@ -7,7 +7,9 @@
 
 #include "cli/arguments.h"
 #include "cli/chart_command.h"
+#include "cli/db_command.h"
 #include "cli/settings_command.h"
+#include "cli/town_command.h"
 #include "platform/platform.h"
 #include "platform/stderr_platform.h"
 
@@ -19,8 +21,14 @@ constexpr const char* kUsage =
     "                     [--harmonic N]] [--true-node] [--osculating-apogee] [--helio] [--json]\n"
     "         without --date or --now: the current chart, house system and options of\n"
     "         kelm.ini in the working directory; the flags override them\n"
+    "         --town NAME: place and zone from the town reference (abasa, popa.ctl)\n"
+    "       kelmcli db create|list|show|add|delete|export|import|check ...\n"
+    "         the chart databases of the working directory (kelmcli db --help)\n"
     "       kelmcli settings [--json]\n"
-    "         every value of kelm.ini in the working directory, after loading it\n";
+    "         every value of kelm.ini in the working directory, after loading it\n"
+    "       kelmcli town find PREFIX [--at \"DD.MM.YYYY hh:mm:ss\"] [--no-summer] [--json]\n"
+    "         towns of abasa whose names begin with PREFIX, with the correction\n"
+    "         (UT minus local time, hours) of popa.ctl at that local moment or now\n";
 
 }  // namespace
 
@@ -38,8 +46,14 @@ int main(int argc, char** argv)
         if (words.front() == "chart") {
             return kelm::cli::runChartCommand(arguments);
         }
+        if (words.front() == "db") {
+            return kelm::cli::runDbCommand({words.begin() + 1, words.end()});
+        }
         if (words.front() == "settings") {
             return kelm::cli::runSettingsCommand(arguments);
+        }
+        if (words.front() == "town") {
+            return kelm::cli::runTownCommand(arguments);
         }
         throw kelm::cli::UsageError("unknown command " + words.front());
     } catch (const kelm::cli::UsageError& error) {

@@ -7,6 +7,16 @@
 //
 // At most one database is open at a time; every command opens it, does its
 // work and closes it again.
+//
+// Damage: an index header that makes no sense (sizes, height, root, pages
+// beyond the end of the file) makes openDatabase fail, with the reason in the
+// journal. Damage found inside the index while working (a page whose entries
+// do not fit it, a child link outside the index, a page reached twice, a page
+// of the wrong kind for its level) ends the program with the fatal box Btr-B,
+// the details in the journal: nothing can be changed safely in such an index.
+// A damaged data block makes its cards unreadable and is never written into.
+// checkDatabase (db/database_check.h) reports all of these without changing
+// anything.
 
 #include <array>
 #include <cstdint>
@@ -29,7 +39,8 @@ enum class DatabaseMode { Closed = 0, Read = 1, Write = 2 };
 
 // 0 on success, 1 on failure (warnings SkF, "F%is").
 int createDatabase(const std::string& name);
-// 0 on success, -1 on failure (warning 2OpBd when one is already open).
+// 0 on success, -1 on failure (warning 2OpBd when one is already open; the
+// caller shows "NoB%s" for the others). Read mode opens the files read-only.
 int openDatabase(const std::string& name, DatabaseMode mode);
 void closeDatabase();
 DatabaseMode databaseMode();
@@ -42,7 +53,12 @@ CardLocation cardBlock(std::string_view key);
 bool cardExists(std::string_view key);
 
 bool readCard(std::string_view key, CardFields& fields);
-// 0, -1 (the fields do not fit), -2 (key empty or longer than 20 bytes).
+// 0, -1 (the fields do not fit), -2 (key empty or longer than 20 bytes after
+// its trailing blanks are removed). Trailing blanks of the texts are removed
+// too. The data (3 bytes per field plus the text) is kept within the 4088
+// bytes a reader parses, and the record (key, data, 4 bytes) within 4094;
+// both are checked before anything changes. In read mode nothing is written
+// and the result is 0; with no database open it is -1.
 int writeCard(std::string_view key, const CardFields& fields);
 bool deleteCard(std::string_view key);
 
@@ -51,7 +67,9 @@ struct CardPosition {
     int block = -1;
 };
 // In-order traversal from the first key not less than the given one; deleted
-// keys and keys holding '@' are skipped. None at the end.
+// keys and keys holding '@' are skipped. None at the end, and after a key
+// longer than 20 bytes (warning ErrLk). Cards may be written and deleted
+// between the steps: the traversal then goes on after the last key it gave.
 std::optional<CardPosition> seekCards(std::string_view key);
 std::optional<CardPosition> nextCardKey();
 
@@ -61,7 +79,9 @@ std::optional<CardPosition> nextCardKey();
 std::vector<std::string> listCards(std::string_view prefix, int sortField);
 
 // A new key from the base ("." gives ".000001", ".000002", ...); empty when
-// the key would be longer than 20 bytes (warning errserv).
+// the key would be longer than 20 bytes (warning errserv). The counter card
+// base + "@" keeps in field 2 the key tried just before the one returned, so
+// a key handed out but never written is handed out again.
 std::string newCardKey(std::string_view base);
 
 // Closes whatever is open and forgets the caches (tests).

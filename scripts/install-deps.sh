@@ -8,6 +8,7 @@ packages=(
   libswe-dev swe-basic-data swetest
   qt6-base-dev qt6-base-dev-tools libgl-dev libglu1-mesa-dev
   libsimpleini-dev
+  libsqlite3-dev tzdata libgweather-4-common
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
 )

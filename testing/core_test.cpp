@@ -1,11 +1,13 @@
 #include "testing/core_test.h"
 
-#include "config/options.h"
-#include "config/settings.h"
 #include "astro/ephemeris.h"
 #include "astro/houses.h"
 #include "chart/chart_state.h"
+#include "config/options.h"
+#include "config/settings.h"
 #include "config/ui_texts.h"
+#include "db/card_database.h"
+#include "db/towns.h"
 #include "platform/messages.h"
 #include "platform/platform.h"
 
@@ -21,6 +23,8 @@ void resetCoreState()
     resetEphemerisState();
     resetProgramSettings();
     resetReportSink();
+    resetDatabaseState();
+    resetTownState();
 }
 
 CoreTest::CoreTest()

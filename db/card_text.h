@@ -1,0 +1,18 @@
+#pragma once
+// Text of cards: cards hold cp866 bytes on disk; the program shows and takes
+// UTF-8. Searches and town names compare texts folded to upper case.
+
+#include <string>
+#include <string_view>
+
+namespace kelm {
+
+// Card bytes (cp866) to UTF-8 and back.
+std::string cardTextToUtf8(std::string_view oem);
+std::string utf8ToCardText(std::string_view utf8);
+
+// UTF-8 text with Latin a-z and Cyrillic а-я raised to upper case; nothing
+// else changes (ё stays as it is), as the searches of the system fold text.
+std::string foldToUpper(std::string_view utf8);
+
+}  // namespace kelm

@@ -1,0 +1,802 @@
+#include "db/chart_cards.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "astro/calendar.h"
+#include "chart/chart.h"
+#include "chart/chart_state.h"
+#include "config/options.h"
+#include "config/settings.h"
+#include "config/ui_texts.h"
+#include "db/card_imports.h"
+#include "db/card_text.h"
+#include "platform/codepage.h"
+#include "platform/file_io.h"
+#include "platform/messages.h"
+
+namespace kelm {
+namespace {
+
+constexpr const char* kQuestionCaption = "Kelmar";
+// "Натальная карта" of the UI list MetChet: the kind of the button that
+// builds the natal chart from a card.
+constexpr int kNatalCardChartKind = 2;
+constexpr const char* kCardTooLong = "Карточка %s не записана: её поля не помещаются в карточку базы данных";
+constexpr const char* kCardKeyRefused = "Карточка %s не записана: неверный ключ";
+constexpr const char* kCannotWriteFile = "Не записывается файл %s";
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view withoutLeadingBlanks(std::string_view text)
+{
+    while (!text.empty() && isBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+    return text;
+}
+
+std::string_view withoutTrailingBlanks(std::string_view text)
+{
+    while (!text.empty() && (isBlank(text.back()) || text.back() == '\r')) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+// The integer at the start of the text (blanks and a sign allowed before it);
+// 0 when there is none or it does not fit an int.
+int leadingInteger(std::string_view text)
+{
+    text = withoutLeadingBlanks(text);
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+    }
+    int value = 0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    return result.ec == std::errc() ? value : 0;
+}
+
+// The pieces of the text between the separators; missing pieces read as "".
+std::string_view piece(std::string_view text, char separator, int index)
+{
+    for (int i = 0; i < index; ++i) {
+        const auto at = text.find(separator);
+        if (at == std::string_view::npos) {
+            return {};
+        }
+        text.remove_prefix(at + 1);
+    }
+    return text.substr(0, text.find(separator));
+}
+
+// "%.2f" that does not depend on the C locale of the process (a GUI toolkit
+// may have set one whose decimal point is a comma).
+std::string fixedTwo(double value)
+{
+    char buffer[64];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value + 0.0, std::chars_format::fixed, 2);
+    return result.ec == std::errc() ? std::string(buffer, result.ptr) : std::string("0.00");
+}
+
+// The text cut or padded with blanks to the width, in characters ("%-w.ws").
+std::string paddedField(std::string_view text, std::size_t width)
+{
+    std::string cut = utf8Truncate(text, width);
+    const std::size_t length = utf8Length(cut);
+    if (length < width) {
+        cut.append(width - length, ' ');
+    }
+    return cut;
+}
+
+const std::string& currentBase() { return programSettings().chartBaseFile; }
+
+bool openCurrent(DatabaseMode mode)
+{
+    if (openDatabase(currentBase(), mode) != 0) {
+        warnDatabaseNotOpened(currentBase());
+        return false;
+    }
+    return true;
+}
+
+// Writes a card whose fields are already in the stored code page; reports a
+// refused write. The database must be open for writing.
+bool writeStoredCard(const std::string& key, CardFields& stored)
+{
+    stored[kCardKeyField] = key;
+    const int status = writeCard(key, stored);
+    if (status == -1) {
+        showWarningF(kCardTooLong, cardTextToUtf8(key).c_str());
+    } else if (status != 0) {
+        showWarningF(kCardKeyRefused, cardTextToUtf8(key).c_str());
+    }
+    return status == 0;
+}
+
+// The description field of the open database ("" when it has none).
+std::string openDatabaseDescription()
+{
+    CardFields fields;
+    if (!readCard(kDescriptionCardKey, fields)) {
+        return {};
+    }
+    return cardTextToUtf8(fields[kDescriptionField]);
+}
+
+// The whole cards of the current database for the keys that are there, with
+// the keys they were read under. None when the database does not open.
+struct StoredSelection {
+    std::vector<CardFields> cards;
+    std::vector<std::string> keys;
+};
+
+std::optional<StoredSelection> readSelection(const std::vector<std::string>& keys)
+{
+    if (!openCurrent(DatabaseMode::Read)) {
+        return std::nullopt;
+    }
+    StoredSelection selection;
+    for (const std::string& key : keys) {
+        CardFields fields;
+        if (readCard(key, fields)) {
+            selection.cards.push_back(fields);
+            selection.keys.push_back(key);
+        }
+    }
+    closeDatabase();
+    return selection;
+}
+
+CardCopyResult storeSelection(const StoredSelection& selection, CardImportResult* details)
+{
+    CardImportResult stored = storeStoredCards(selection.cards);
+    if (!stored.problems.empty()) {
+        showWarning(importSummary(stored));
+    }
+    CardCopyResult result;
+    result.done = stored.databaseOpened;
+    result.copied = stored.imported;
+    result.refused = static_cast<int>(selection.cards.size()) - stored.imported;
+    if (details) {
+        *details = std::move(stored);
+    }
+    return result;
+}
+
+bool writeWholeFile(const std::string& fileName, std::string_view bytes)
+{
+    std::ofstream file(fileName, std::ios::binary | std::ios::trunc);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    file.close();
+    if (!file) {
+        showWarningF(kCannotWriteFile, fileName.c_str());
+        return false;
+    }
+    return true;
+}
+
+// The lines of a text, each with its own line end (the last may have none).
+std::vector<std::string_view> linesWithEnds(std::string_view text)
+{
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        const auto end = text.find('\n');
+        const std::size_t length = end == std::string_view::npos ? text.size() : end + 1;
+        lines.push_back(text.substr(0, length));
+        text.remove_prefix(length);
+    }
+    return lines;
+}
+
+std::string_view lineContent(std::string_view line)
+{
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
+        line.remove_suffix(1);
+    }
+    return line;
+}
+
+bool isSectionHeader(std::string_view line) { return !line.empty() && line.front() == '@'; }
+
+bool headerNamesKey(std::string_view line, std::string_view key)
+{
+    std::string_view rest = lineContent(line).substr(1);
+    while (true) {
+        rest = withoutLeadingBlanks(rest);
+        if (rest.empty()) {
+            return false;
+        }
+        std::size_t length = 0;
+        while (length < rest.size() && !isBlank(rest[length])) {
+            ++length;
+        }
+        if (rest.substr(0, length) == key) {
+            return true;
+        }
+        rest.remove_prefix(length);
+    }
+}
+
+struct SectionSpan {
+    std::size_t header = 0;  // line index of the '@' line
+    std::size_t end = 0;     // index of the line after the section
+};
+
+std::optional<SectionSpan> findSection(const std::vector<std::string_view>& lines,
+                                       std::string_view key)
+{
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (isSectionHeader(lines[i]) && headerNamesKey(lines[i], key)) {
+            std::size_t end = i + 1;
+            while (end < lines.size() && !isSectionHeader(lines[end])) {
+                ++end;
+            }
+            return SectionSpan{i, end};
+        }
+    }
+    return std::nullopt;
+}
+
+// The edited notes as lines ending in '\n', without trailing blank lines. A
+// line that begins with '@' would open a section of its own and take the
+// notes of another card; it gets a blank in front.
+std::string notesBody(std::string_view text)
+{
+    std::vector<std::string> lines;
+    for (const std::string_view line : linesWithEnds(text)) {
+        std::string content(lineContent(line));
+        if (isSectionHeader(content)) {
+            content.insert(0, 1, ' ');
+        }
+        lines.push_back(std::move(content));
+    }
+    while (!lines.empty() && withoutTrailingBlanks(withoutLeadingBlanks(lines.back())).empty()) {
+        lines.pop_back();
+    }
+    std::string body;
+    for (const std::string& line : lines) {
+        body += line + "\n";
+    }
+    return body;
+}
+
+std::string currentNotesFileName() { return cardNotesFileName(currentBase()); }
+
+// The notes text of the current database; "" for a missing file, none (with
+// a warning) for one that exists but cannot be read.
+std::optional<std::string> readNotesText()
+{
+    const std::string fileName = currentNotesFileName();
+    std::error_code error;
+    if (!std::filesystem::exists(fileName, error)) {
+        return std::string();
+    }
+    const auto bytes = readFileBytes(fileName);
+    if (!bytes) {
+        showWarningF(kCannotOpenFile, fileName.c_str());
+        return std::nullopt;
+    }
+    return ansiFileTextToUtf8(*bytes);
+}
+
+}  // namespace
+
+// ---- Card text -------------------------------------------------------------
+
+CardFields cardFieldsToUtf8(const CardFields& stored)
+{
+    CardFields utf8;
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        utf8[i] = cardTextToUtf8(stored[i]);
+    }
+    return utf8;
+}
+
+CardFields cardFieldsToStored(const CardFields& utf8)
+{
+    CardFields stored;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        stored[i] = utf8ToCardText(utf8[i]);
+    }
+    return stored;
+}
+
+double cardNumber(std::string_view text)
+{
+    text = withoutLeadingBlanks(text);
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+    }
+    std::string number(text.substr(0, 64));
+    std::replace(number.begin(), number.end(), ',', '.');
+    double value = 0.0;
+    const auto result = std::from_chars(number.data(), number.data() + number.size(), value,
+                                        std::chars_format::fixed);
+    return result.ec == std::errc() && std::isfinite(value) ? value : 0.0;
+}
+
+void warnDatabaseNotOpened(const std::string& baseName)
+{
+    showWarning(fillUiText(uiText("NoB%s"), {baseName}));
+}
+
+std::string fillUiText(std::string_view text, const std::vector<std::string>& values)
+{
+    std::string filled;
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 1 < text.size() && text[i + 1] == 's') {
+            filled += next < values.size() ? values[next] : std::string();
+            ++next;
+            ++i;
+        } else if (text[i] == '%' && i + 1 < text.size() && text[i + 1] == '%') {
+            filled += '%';
+            ++i;
+        } else {
+            filled += text[i];
+        }
+    }
+    return filled;
+}
+
+// ---- Charts and cards ------------------------------------------------------
+
+ChartRecord chartFromCard(const CardFields& card)
+{
+    ChartRecord chart = currentChart();
+    const std::string_view date = card[kCardDateField];
+    const std::string_view time = card[kCardTimeField];
+    CalendarDate moment;
+    moment.day = leadingInteger(piece(date, '.', 0));
+    moment.month = leadingInteger(piece(date, '.', 1));
+    moment.year = leadingInteger(piece(date, '.', 2));
+    moment.hour = leadingInteger(piece(time, ':', 0));
+    moment.minute = leadingInteger(piece(time, ':', 1));
+    moment.second = leadingInteger(piece(time, ':', 2));
+    chart.localJd = julianDayFromCalendar(moment);
+    chart.gmtCorrection = cardNumber(card[kCardZoneField]) / 24.0;
+    chart.utJd = chart.localJd + chart.gmtCorrection;
+    chart.calcJd = chart.utJd;
+    chart.latitude = cardNumber(card[kCardLatitudeField]);
+    chart.longitude = cardNumber(card[kCardLongitudeField]);
+    chart.name = utf8Truncate(card[kCardNameField], kCardTextCharsInChart);
+    chart.place = utf8Truncate(card[kCardPlaceField], kCardTextCharsInChart);
+    chart.comment = utf8Truncate(card[kCardCommentField], kCardTextCharsInChart);
+    chart.sex = cardNumber(card[kCardSexField]) != 0.0 ? 1 : 0;
+    chart.houseSystem = programOptions().houseSetting;
+    return chart;
+}
+
+std::optional<ChartRecord> buildChartFromCard(std::string_view key)
+{
+    const auto card = readChartCard(key);
+    if (!card) {
+        return std::nullopt;
+    }
+    ChartRecord chart = chartFromCard(*card);
+    computeChart(chart, nullptr, chart.chartKind);
+    return chart;
+}
+
+std::optional<ChartRecord> buildNatalChartFromCard(std::string_view key)
+{
+    const auto card = readChartCard(key);
+    if (!card) {
+        return std::nullopt;
+    }
+    ChartRecord chart = chartFromCard(*card);
+    chart.chartKind = kNatalCardChartKind;
+    computeChart(chart, nullptr, chart.chartKind);
+    currentChart() = chart;
+    return chart;
+}
+
+CardFields cardFromChart(const ChartRecord& chart)
+{
+    CardFields card;
+    card[kCardNameField] = chart.name;
+    card[kCardPlaceField] = chart.place;
+    card[kCardCommentField] = chart.comment;
+    const std::string dateTime = formatDateTime(chart.localJd);
+    const auto blank = dateTime.find(' ');
+    card[kCardDateField] = dateTime.substr(0, blank);
+    card[kCardTimeField] = blank == std::string::npos ? std::string() : dateTime.substr(blank + 1);
+    card[kCardLatitudeField] = fixedTwo(chart.latitude);
+    card[kCardLongitudeField] = fixedTwo(chart.longitude);
+    card[kCardZoneField] = fixedTwo(chart.gmtCorrection * 24.0);
+    card[kCardSexField] = chart.sex != 0 ? "1" : "0";
+    return card;
+}
+
+std::string saveChartAsCard(const ChartRecord& chart) { return writeChartCard({}, cardFromChart(chart)); }
+
+// ---- Cards of the current database -----------------------------------------
+
+std::optional<CardFields> readChartCard(std::string_view key)
+{
+    if (!openCurrent(DatabaseMode::Read)) {
+        return std::nullopt;
+    }
+    CardFields stored;
+    const bool found = readCard(key, stored);
+    closeDatabase();
+    if (!found) {
+        return std::nullopt;
+    }
+    return cardFieldsToUtf8(stored);
+}
+
+std::string writeChartCard(std::string_view key, const CardFields& card)
+{
+    if (!openCurrent(DatabaseMode::Write)) {
+        return {};
+    }
+    const std::string target = key.empty() ? newCardKey(kChartCardPrefix) : std::string(key);
+    CardFields stored = cardFieldsToStored(card);
+    const bool written = !target.empty() && writeStoredCard(target, stored);
+    closeDatabase();
+    return written ? target : std::string();
+}
+
+bool deleteChartCard(std::string_view key) { return deleteChartCards({std::string(key)}) == 1; }
+
+int deleteChartCards(const std::vector<std::string>& keys)
+{
+    if (!openCurrent(DatabaseMode::Write)) {
+        return 0;
+    }
+    int deleted = 0;
+    for (const std::string& key : keys) {
+        deleted += deleteCard(key) ? 1 : 0;
+    }
+    closeDatabase();
+    return deleted;
+}
+
+// ---- The chart list ----------------------------------------------------------
+
+std::string chartListLine(const CardFields& card)
+{
+    return card[kCardNameField] + "  " + card[kCardDateField] + " " + card[kCardTimeField] + " " +
+           card[kCardPlaceField];
+}
+
+int chartListSortField(int sortChoice) { return sortChoice == 0 ? 0 : sortChoice + 1; }
+
+void setChartListSortChoice(int sortChoice)
+{
+    programOptions().optionBytes.at(kOptChartListSort) =
+        static_cast<std::uint8_t>(std::clamp(sortChoice, 0, 255));
+}
+
+std::optional<std::vector<ChartListEntry>> loadChartList(int sortField)
+{
+    if (!openCurrent(DatabaseMode::Read)) {
+        return std::nullopt;
+    }
+    std::vector<ChartListEntry> list;
+    for (const std::string& item : listCards(kChartCardPrefix, sortField)) {
+        ChartListEntry entry;
+        entry.key = item.substr(0, item.find('\x01'));
+        CardFields stored;
+        readCard(entry.key, stored);
+        entry.line = chartListLine(cardFieldsToUtf8(stored));
+        list.push_back(std::move(entry));
+    }
+    closeDatabase();
+    return list;
+}
+
+std::optional<std::vector<ChartListEntry>> loadCurrentChartList()
+{
+    return loadChartList(chartListSortField(optionByte(kOptChartListSort)));
+}
+
+std::string chartListTitle()
+{
+    std::string description;
+    if (openDatabase(currentBase(), DatabaseMode::Read) == 0) {
+        description = openDatabaseDescription();
+        closeDatabase();
+    }
+    return fillUiText(uiText("DBasaC"), {currentBase(), description});
+}
+
+std::optional<std::size_t> searchChartList(const std::vector<ChartListEntry>& list,
+                                           std::string_view pattern, std::size_t start)
+{
+    programSettings().chartSearchPattern = std::string(pattern);
+    if (pattern.empty()) {
+        return std::nullopt;
+    }
+    const std::string folded = foldToUpper(pattern);
+    for (std::size_t i = start; i < list.size(); ++i) {
+        if (foldToUpper(list[i].line).find(folded) != std::string::npos) {
+            return i;
+        }
+    }
+    uiWarning("NoObr");
+    return std::nullopt;
+}
+
+// ---- Databases ---------------------------------------------------------------
+
+std::vector<DatabaseSummary> listDatabases()
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(".", error), end; !error && it != end;
+         it.increment(error)) {
+        const auto& path = it->path();
+        if (path.extension() == kDatabaseExtension && it->is_regular_file(error)) {
+            names.push_back(path.stem().string());
+        }
+    }
+    std::sort(names.begin(), names.end());
+
+    const std::string current = foldToUpper(currentBase());
+    std::vector<DatabaseSummary> databases;
+    for (const std::string& name : names) {
+        if (openDatabase(name, DatabaseMode::Read) != 0) {
+            continue;
+        }
+        DatabaseSummary summary;
+        summary.baseName = name;
+        summary.description = openDatabaseDescription();
+        summary.chartCardCount = static_cast<int>(listCards(kChartCardPrefix, 0).size());
+        summary.isCurrent = foldToUpper(name) == current;
+        closeDatabase();
+        databases.push_back(std::move(summary));
+    }
+    return databases;
+}
+
+std::string databaseListLine(const DatabaseSummary& database)
+{
+    char count[16];
+    std::snprintf(count, sizeof count, "%4d", database.chartCardCount);
+    return paddedField(database.baseName, 10) + " " + paddedField(database.description, 40) + " " +
+           count;
+}
+
+bool createChartDatabase(const std::string& baseName)
+{
+    if (createDatabase(baseName) != 0) {
+        return false;
+    }
+    makeDatabaseCurrent(baseName);
+    return true;
+}
+
+void makeDatabaseCurrent(const std::string& baseName) { programSettings().chartBaseFile = baseName; }
+
+std::string databaseBaseFromPath(std::string_view path)
+{
+    const auto slash = path.find_last_of('/');
+    const auto dot = path.find_last_of('.');
+    if (dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash + 1)) {
+        path = path.substr(0, dot);
+    }
+    return std::string(path);
+}
+
+void setDatabaseDirectory(std::string_view directory)
+{
+    std::string stored(directory);
+    if (!stored.empty() && stored.back() != '/') {
+        stored += '/';
+    }
+    programSettings().chartBaseDirectory = stored;
+}
+
+bool deleteDatabase(const std::string& baseName)
+{
+    if (!askYesNo(kQuestionCaption, fillUiText(uiText("DelB"), {baseName}))) {
+        return false;
+    }
+    std::error_code error;
+    const bool removed = std::filesystem::remove(baseName + kDatabaseExtension, error);
+    std::filesystem::remove(baseName + kIndexExtension, error);
+    // The notes belong to the cards of this database; left behind they would
+    // show up beside the cards of a new database of the same name.
+    std::filesystem::remove(baseName + kNotesExtension, error);
+    return removed;
+}
+
+std::optional<std::string> databaseDescription(const std::string& baseName)
+{
+    if (openDatabase(baseName, DatabaseMode::Read) != 0) {
+        warnDatabaseNotOpened(baseName);
+        return std::nullopt;
+    }
+    std::string description = openDatabaseDescription();
+    closeDatabase();
+    return description;
+}
+
+bool setDatabaseDescription(const std::string& baseName, std::string_view description)
+{
+    if (openDatabase(baseName, DatabaseMode::Write) != 0) {
+        warnDatabaseNotOpened(baseName);
+        return false;
+    }
+    CardFields fields;
+    readCard(kDescriptionCardKey, fields);
+    fields[kDescriptionField] = utf8ToCardText(utf8Truncate(description, kDescriptionMaxChars));
+    const bool written = writeStoredCard(std::string(kDescriptionCardKey), fields);
+    closeDatabase();
+    return written;
+}
+
+// ---- Group commands ------------------------------------------------------------
+
+CardCopyResult copyCardsToDatabase(const std::vector<std::string>& keys,
+                                   const std::string& targetBase)
+{
+    const auto selection = readSelection(keys);
+    if (!selection) {
+        return {};
+    }
+    makeDatabaseCurrent(targetBase);
+    return storeSelection(*selection, nullptr);
+}
+
+CardCopyResult copyCardsToNewDatabase(const std::vector<std::string>& keys,
+                                      const std::string& newBase)
+{
+    const auto selection = readSelection(keys);
+    if (!selection || !createChartDatabase(newBase)) {
+        return {};
+    }
+    return storeSelection(*selection, nullptr);
+}
+
+CardCopyResult moveCardsToDatabase(const std::vector<std::string>& keys,
+                                   const std::string& targetBase)
+{
+    const std::string formerBase = currentBase();
+    const auto selection = readSelection(keys);
+    if (!selection) {
+        return {};
+    }
+    makeDatabaseCurrent(targetBase);
+    CardImportResult details;
+    const CardCopyResult result = storeSelection(*selection, &details);
+    makeDatabaseCurrent(formerBase);
+    // Only the cards the target took leave the former database.
+    std::vector<std::string> moved;
+    for (const std::size_t index : details.storedIndexes) {
+        moved.push_back(selection->keys[index]);
+    }
+    if (!moved.empty()) {
+        deleteChartCards(moved);
+    }
+    return result;
+}
+
+std::optional<std::string> selectionFileName(std::string_view typedName)
+{
+    if (typedName.empty()) {
+        return std::nullopt;
+    }
+    if (typedName.find(' ') != std::string_view::npos) {
+        uiWarning("SkF");
+        return std::nullopt;
+    }
+    std::string name(typedName);
+    const auto slash = name.find_last_of('/');
+    if (name.find('.', slash == std::string::npos ? 0 : slash + 1) == std::string::npos) {
+        name += ".vbu";
+    }
+    std::error_code error;
+    if (std::filesystem::exists(name, error)) {
+        showWarning(fillUiText(uiText("F%is"), {name}));
+        return std::nullopt;
+    }
+    return name;
+}
+
+bool writeCardsToFile(const std::vector<std::string>& keys, const std::string& fileName)
+{
+    const auto selection = readSelection(keys);
+    if (!selection) {
+        return false;
+    }
+    std::vector<CardFields> cards;
+    for (const CardFields& stored : selection->cards) {
+        cards.push_back(cardFieldsToUtf8(stored));
+    }
+    return writeWholeFile(fileName, cardLinesText(cards));
+}
+
+// ---- Notes -------------------------------------------------------------------
+
+std::string cardNotesFileName(const std::string& baseName) { return baseName + kNotesExtension; }
+
+std::string cardNotes(std::string_view notesText, std::string_view key)
+{
+    const std::string keyText = cardTextToUtf8(key);
+    const auto lines = linesWithEnds(notesText);
+    const auto section = findSection(lines, keyText);
+    std::string text;
+    if (section) {
+        for (std::size_t i = section->header + 1; i < section->end; ++i) {
+            text += std::string(lineContent(lines[i])) + "\n";
+        }
+    }
+    return text;
+}
+
+std::string withCardNotes(std::string_view notesText, std::string_view key,
+                          std::string_view newText)
+{
+    const std::string keyText = cardTextToUtf8(key);
+    const auto lines = linesWithEnds(notesText);
+    const auto section = findSection(lines, keyText);
+    const std::string body = notesBody(newText);
+    std::string rebuilt;
+    if (!section) {
+        rebuilt = std::string(notesText);
+        if (!rebuilt.empty() && rebuilt.back() != '\n') {
+            rebuilt += '\n';
+        }
+        return rebuilt + "@" + keyText + "\n" + body;
+    }
+    for (std::size_t i = 0; i <= section->header; ++i) {
+        rebuilt += lines[i];
+    }
+    if (rebuilt.back() != '\n') {
+        rebuilt += '\n';
+    }
+    rebuilt += body;
+    for (std::size_t i = section->end; i < lines.size(); ++i) {
+        rebuilt += lines[i];
+    }
+    return rebuilt;
+}
+
+bool copyCardNotesToFile(std::string_view key, const std::string& fileName)
+{
+    const auto notes = readNotesText();
+    if (!notes) {
+        return false;
+    }
+    return writeWholeFile(fileName, cardNotes(*notes, key));
+}
+
+bool storeCardNotesFromFile(std::string_view key, const std::string& fileName)
+{
+    const auto edited = readFileBytes(fileName);
+    if (!edited) {
+        showWarningF(kCannotOpenFile, fileName.c_str());
+        return false;
+    }
+    const auto notes = readNotesText();
+    if (!notes) {
+        return false;
+    }
+    // Written beside the notes file and renamed over it, so that a failed
+    // write never leaves the notes of every card half written.
+    const std::string notesFile = currentNotesFileName();
+    const std::string rebuiltFile = notesFile + ".tmp";
+    if (!writeWholeFile(rebuiltFile, withCardNotes(*notes, key, ansiFileTextToUtf8(*edited)))) {
+        return false;
+    }
+    std::error_code error;
+    std::filesystem::rename(rebuiltFile, notesFile, error);
+    if (error) {
+        showWarningF(kCannotWriteFile, notesFile.c_str());
+        std::filesystem::remove(rebuiltFile, error);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace kelm
