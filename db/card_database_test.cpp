@@ -815,7 +815,9 @@ TEST_F(CardDatabaseTest, RandomOperationsAgreeWithAMap)
     closeDatabase();
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("card database model: %zu cards at the end, %.1f s\n", model.size(), seconds);
+    const std::string index = scratch_.readFile("model.btr");
+    std::printf("card database model: %zu cards at the end, index height %d, %d pages, %.1f s\n",
+                model.size(), int16At(index, 6), int16At(index, 8), seconds);
 }
 
 }  // namespace

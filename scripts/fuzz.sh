@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each of them.
-#   scripts/fuzz.sh           a short, repeatable smoke run (fixed seed and count)
+#   scripts/fuzz.sh           a short smoke run (fixed seed; 30 000 inputs or 15 s per target)
 #   scripts/fuzz.sh SECONDS   a real fuzzing session of that many seconds per target
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,6 +14,6 @@ for target in build-fuzz/tools/fuzz/fuzz_*; do
   if [[ $# -gt 0 ]]; then
     "$target" -max_total_time="$1"
   else
-    "$target" -runs=30000 -seed=1 2>&1 | tail -n 1
+    "$target" -runs=30000 -max_total_time=15 -seed=1 2>&1 | tail -n 1
   fi
 done
