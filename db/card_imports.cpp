@@ -120,18 +120,6 @@ std::optional<double> wholeNumber(std::string_view text)
     return value;
 }
 
-// Decimal degrees in the degrees.minutes notation rounded to whole minutes,
-// "%.2f" ("-55.45"); the minutes never reach 60.
-std::string degreesMinutesText(double decimalDegrees)
-{
-    const long long totalMinutes = std::llround(std::fabs(decimalDegrees) * 60.0);
-    char buffer[48];
-    std::snprintf(buffer, sizeof buffer, "%s%lld.%02lld",
-                  decimalDegrees < 0.0 && totalMinutes != 0 ? "-" : "", totalMinutes / 60,
-                  totalMinutes % 60);
-    return buffer;
-}
-
 bool hasValidMinutes(double degreesMinutes)
 {
     const double magnitude = std::fabs(degreesMinutes);
@@ -464,7 +452,7 @@ private:
             if (std::fabs(degrees) > limit) {
                 return false;
             }
-            fields_[field] = degreesMinutesText(degrees);
+            fields_[field] = coordinateFieldText(degrees);
             return true;
         });
     }

@@ -1,5 +1,8 @@
 #include "db/card_text.h"
 
+#include <cmath>
+#include <cstdio>
+
 #include "platform/codepage.h"
 
 namespace kelm {
@@ -35,6 +38,16 @@ std::string foldToUpper(std::string_view utf8)
         }
     }
     return folded;
+}
+
+std::string coordinateFieldText(double decimalDegrees)
+{
+    const long long totalMinutes = std::llround(std::fabs(decimalDegrees) * 60.0);
+    char text[48];
+    std::snprintf(text, sizeof text, "%s%lld.%02lld",
+                  decimalDegrees < 0.0 && totalMinutes != 0 ? "-" : "", totalMinutes / 60,
+                  totalMinutes % 60);
+    return text;
 }
 
 }  // namespace kelm

@@ -15,4 +15,9 @@ std::string utf8ToCardText(std::string_view utf8);
 // else changes (ё stays as it is), as the searches of the system fold text.
 std::string foldToUpper(std::string_view utf8);
 
+// A coordinate in decimal degrees as a card field: the degrees.minutes
+// notation "%.2f" rounded to whole minutes, so that the minutes never reach 60
+// (55.75222 gives "55.45", -0.004 gives "0.00").
+std::string coordinateFieldText(double decimalDegrees);
+
 }  // namespace kelm

@@ -326,18 +326,6 @@ std::vector<Town> readTowns(const std::string& fileName,
 
 // ---- Cards ---------------------------------------------------------------------
 
-// Decimal degrees in the degrees.minutes notation, rounded to whole minutes so
-// that the minutes never reach 60: 55.75222 gives "55.45".
-std::string degreesMinutesText(double decimalDegrees)
-{
-    const long long totalMinutes = std::llround(std::fabs(decimalDegrees) * 60.0);
-    char text[32];
-    std::snprintf(text, sizeof text, "%s%lld.%02lld",
-                  decimalDegrees < 0.0 && totalMinutes != 0 ? "-" : "", totalMinutes / 60,
-                  totalMinutes % 60);
-    return text;
-}
-
 // The name a town card holds, before the card's own upper-casing: ё written
 // as е, because the searches raise а..я only and users type "Орел" far more
 // often than "Орёл"; printed Russian capitals drop the dots as well.
@@ -364,8 +352,8 @@ kelm::CardFields townCard(const Town& town, const ZoneRule& rule, const std::str
     kelm::CardFields card;
     card[1] = key;
     card[kelm::kTownZoneCode] = std::to_string(rule.code);
-    card[kelm::kTownLatitude] = degreesMinutesText(town.latitudeDegrees);
-    card[kelm::kTownLongitude] = degreesMinutesText(town.longitudeDegrees);
+    card[kelm::kTownLatitude] = kelm::coordinateFieldText(town.latitudeDegrees);
+    card[kelm::kTownLongitude] = kelm::coordinateFieldText(town.longitudeDegrees);
     card[kelm::kTownName] = kelm::utf8ToCardText(nameForCard(town.name));
     card[kelm::kTownSummerSection] = kelm::utf8ToCardText(rule.summerSection);
     return card;
