@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "cli/kelmcli_test_support.h"
 #include "testing/run_program.h"
 #include "testing/scratch_directory.h"
 #include "testing/swetest.h"
@@ -20,8 +21,6 @@ class ChartCommandTest : public ::testing::Test {
 protected:
     kelm::testing::ScratchDirectory scratch_;
 };
-
-std::string kelmcli(const std::string& arguments) { return std::string(KELMCLI_PATH) + " " + arguments; }
 
 TEST(SignPositionTextTest, RoundsToTheNearestArcSecond)
 {

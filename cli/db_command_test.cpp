@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/kelmcli_test_support.h"
 #include "testing/run_program.h"
 #include "testing/scratch_directory.h"
 
@@ -21,12 +22,12 @@ protected:
     // Standard output only; messages go to standard error.
     static ProgramResult db(const std::string& arguments)
     {
-        return runProgramForResult(std::string(KELMCLI_PATH) + " db " + arguments + " 2>/dev/null");
+        return runProgramForResult(kelmcli("db " + arguments + " 2>/dev/null"));
     }
     // Both streams.
     static ProgramResult dbWithMessages(const std::string& arguments)
     {
-        return runProgramForResult(std::string(KELMCLI_PATH) + " db " + arguments + " 2>&1");
+        return runProgramForResult(kelmcli("db " + arguments + " 2>&1"));
     }
 
     kelm::testing::ScratchDirectory scratch_;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "cli/kelmcli_test_support.h"
 #include "testing/run_program.h"
 #include "testing/scratch_directory.h"
 
@@ -17,8 +18,6 @@ class SettingsCommandTest : public ::testing::Test {
 protected:
     kelm::testing::ScratchDirectory scratch_;
 };
-
-std::string kelmcli(const std::string& arguments) { return std::string(KELMCLI_PATH) + " " + arguments; }
 
 bool hasLine(const std::string& text, const std::string& line)
 {

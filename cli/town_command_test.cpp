@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "db/card_text.h"
+#include "cli/kelmcli_test_support.h"
 #include "testing/core_test.h"
 #include "testing/run_program.h"
 
@@ -15,11 +16,6 @@ namespace kelm::cli {
 namespace {
 
 using kelm::testing::runProgramForResult;
-
-std::string kelmcli(const std::string& arguments)
-{
-    return std::string(KELMCLI_PATH) + " " + arguments;
-}
 
 // A working directory with the shipped time-zone table and a town database.
 // Zone codes and summer-time sections are those of data/popa_zones.txt:

@@ -9,19 +9,11 @@
 
 #include "config/ui_texts.h"
 #include "db/chart_cards.h"
+#include "db/card_test_support.h"
 #include "testing/core_test.h"
 
 namespace kelm {
 namespace {
-
-CardFields cardOf(std::initializer_list<std::pair<int, std::string>> fields)
-{
-    CardFields card{};
-    for (const auto& [number, text] : fields) {
-        card[number] = text;
-    }
-    return card;
-}
 
 const CardFields kIvanova = cardOf({{2, "Иванова Мария"}, {3, "01.02.1990"}, {4, "12:30:00"},
                                     {5, "55.45"}, {6, "37.37"}, {7, "Москва"}, {8, "-3.00"},

@@ -14,21 +14,13 @@
 #include "config/options.h"
 #include "config/settings.h"
 #include "config/ui_texts.h"
+#include "db/card_test_support.h"
 #include "db/card_text.h"
 #include "testing/core_test.h"
 #include "testing/swetest.h"
 
 namespace kelm {
 namespace {
-
-CardFields cardOf(std::initializer_list<std::pair<int, std::string>> fields)
-{
-    CardFields card{};
-    for (const auto& [number, text] : fields) {
-        card[number] = text;
-    }
-    return card;
-}
 
 std::vector<std::string> keysOf(const std::vector<ChartListEntry>& list)
 {
