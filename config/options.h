@@ -19,6 +19,11 @@ enum OptionByte : std::size_t {
     kOptHeliocentric = 2,       // 0 geocentric, 1 heliocentric
     kOptPlanetArcBody = 5,      // body of the planet-arc direction (index + 1; 15 and up = 0)
     kOptDebugJournal = 12,      // delete the journal at each start-up
+    kOptElectiveUntilStation = 21,  // perfecting aspects: also stop at a station
+    kOptDeleteTemporaries = 23, // at exit delete "*.tmp" and "*.aoj"
+    kOptJustifyTexts = 24,      // catalog texts justified to 72 columns in reports
+    kOptOrbDecimals = 45,       // decimals of orb values in orb tables and reports
+    kOptAngleDecimals = 48,     // decimals of aspect angles in orb tables and reports
 };
 
 // Bodies 1..10 (Sun to Pluto): the masks of a fresh installation.
@@ -43,6 +48,8 @@ inline std::uint8_t optionByte(std::size_t index) { return programOptions().opti
 inline bool trueNode() { return optionByte(kOptTrueNode) != 0; }
 inline bool osculatingApogee() { return optionByte(kOptOsculatingApogee) != 0; }
 inline bool heliocentric() { return optionByte(kOptHeliocentric) != 0; }
+// The check box "Выравнивание текстов" of the interpretation dialog.
+inline bool justifyTexts() { return optionByte(kOptJustifyTexts) != 0; }
 
 // Whether an object (index 1..16 a body, 17 and above house cusps and the
 // points after them) is shown and used: bodies by MaskP, the rest always.

@@ -249,14 +249,15 @@ void resetReportSink()
     bufferedReportText.clear();
 }
 
-void printUiText(std::string_view key)
+void printReportText(std::string_view text)
 {
-    const std::string text = uiText(key);
     if (installedReportSink) {
         installedReportSink(text);
     } else {
         bufferedReportText += text;
     }
 }
+
+void printUiText(std::string_view key) { printReportText(uiText(key)); }
 
 }  // namespace kelm

@@ -78,5 +78,7 @@ void resetReportSink();
 
 // Appends uiText(key) to the current report output, as it is (no line end).
 void printUiText(std::string_view key);
+// Appends text (UTF-8) to the current report output, as it is.
+void printReportText(std::string_view text);
 
 }  // namespace kelm
