@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ctime>
 #include <string>
+#include <tuple>
 
 #include "astro/angles.h"
 #include "astro/calendar.h"
@@ -195,89 +196,127 @@ std::string chartAsJson(const ChartRecord& chart)
     return out;
 }
 
-int runChartCommand(Arguments& arguments)
+ChartOptions takeChartOptions(Arguments& arguments, const std::string& suffix)
 {
-    const auto date = arguments.takeOption("--date");
-    const bool now = arguments.takeFlag("--now");
-    const auto tz = arguments.takeOption("--tz");
-    const auto lat = arguments.takeOption("--lat");
-    const auto lon = arguments.takeOption("--lon");
-    const auto townName = arguments.takeOption("--town");
-    const auto house = arguments.takeOption("--house");
-    const auto kindText = arguments.takeOption("--kind");
-    const auto harmonicText = arguments.takeOption("--harmonic");
-    const auto baseDate = arguments.takeOption("--base-date");
-    const auto baseTz = arguments.takeOption("--base-tz");
-    const bool trueNodeFlag = arguments.takeFlag("--true-node");
-    const bool osculatingApogeeFlag = arguments.takeFlag("--osculating-apogee");
-    const bool helioFlag = arguments.takeFlag("--helio");
-    const bool json = arguments.takeFlag("--json");
-    arguments.expectNoneLeft();
+    ChartOptions options;
+    options.suffix = suffix;
+    options.date = arguments.takeOption("--date" + suffix);
+    options.now = arguments.takeFlag("--now" + suffix);
+    options.tz = arguments.takeOption("--tz" + suffix);
+    options.lat = arguments.takeOption("--lat" + suffix);
+    options.lon = arguments.takeOption("--lon" + suffix);
+    options.town = arguments.takeOption("--town" + suffix);
+    options.house = arguments.takeOption("--house" + suffix);
+    options.kind = arguments.takeOption("--kind" + suffix);
+    options.harmonic = arguments.takeOption("--harmonic" + suffix);
+    options.baseDate = arguments.takeOption("--base-date" + suffix);
+    options.baseTz = arguments.takeOption("--base-tz" + suffix);
+    return options;
+}
 
-    // Every argument is checked before anything is loaded, so that a bad one
-    // gets its one line and nothing else.
+bool ChartOptions::any() const
+{
+    return date || now || tz || lat || lon || town || house || kind || harmonic || baseDate || baseTz;
+}
+
+PositionSwitches takePositionSwitches(Arguments& arguments)
+{
+    PositionSwitches switches;
+    switches.trueNode = arguments.takeFlag("--true-node");
+    switches.osculatingApogee = arguments.takeFlag("--osculating-apogee");
+    switches.helio = arguments.takeFlag("--helio");
+    return switches;
+}
+
+ChartRequest checkChartOptions(const ChartOptions& options)
+{
+    const auto name = [&options](const char* option) { return option + options.suffix; };
+    const auto& [date, tz, lat, lon, townName] =
+        std::tie(options.date, options.tz, options.lat, options.lon, options.town);
+    const auto& [house, kindText, harmonicText, baseDate, baseTz] =
+        std::tie(options.house, options.kind, options.harmonic, options.baseDate, options.baseTz);
+    const bool now = options.now;
+    ChartRequest request;
+    request.options = options;
     if (date && now) {
-        throw UsageError("--date and --now exclude each other");
+        throw UsageError(name("--date") + " and " + name("--now") + " exclude each other");
     }
     for (const auto& [given, option] : {std::pair{tz.has_value(), "--tz"},
                                         std::pair{lat.has_value(), "--lat"},
                                         std::pair{lon.has_value(), "--lon"}}) {
         if (townName && given) {
-            throw UsageError(std::string("--town and ") + option + " exclude each other");
+            throw UsageError(name("--town") + " and " + name(option) + " exclude each other");
         }
     }
-    // The option texts say whether a value was given; these are the values.
-    const double latitude = lat ? readCoordinate("--lat", *lat, 90.0) : 0.0;
-    const double longitude = lon ? readCoordinate("--lon", *lon, 180.0) : 0.0;
-    std::optional<int> houseSystem;
+    if (lat) {
+        request.latitude = readCoordinate(name("--lat"), *lat, 90.0);
+    }
+    if (lon) {
+        request.longitude = readCoordinate(name("--lon"), *lon, 180.0);
+    }
     if (house) {
-        houseSystem = parseInteger("--house", *house);
-        if (*houseSystem < 1 || *houseSystem > 12) {
-            throw UsageError("--house: house system must be 1..12: '" + *house + "'");
+        request.houseSystem = parseInteger(name("--house"), *house);
+        if (*request.houseSystem < 1 || *request.houseSystem > 12) {
+            throw UsageError(name("--house") + ": house system must be 1..12: '" + *house + "'");
         }
     }
-    const int kind = kindText ? parseInteger("--kind", *kindText) : kNatalChart;
-    if (!isValidKind(kind)) {
-        throw UsageError("--kind: no chart kind " + *kindText);
+    request.kind = kindText ? parseInteger(name("--kind"), *kindText) : kNatalChart;
+    if (!isValidKind(request.kind)) {
+        throw UsageError(name("--kind") + ": no chart kind " + *kindText);
     }
-    if (kindNeedsBase(kind) && !baseDate) {
-        throw UsageError("--kind " + std::to_string(kind) + " needs --base-date");
+    if (kindNeedsBase(request.kind) && !baseDate) {
+        throw UsageError(name("--kind") + " " + std::to_string(request.kind) + " needs " +
+                         name("--base-date"));
     }
-    int harmonic = 0;
-    if (kind == kHarmonicChart) {
-        harmonic = harmonicText ? parseInteger("--harmonic", *harmonicText) : 2;
-        if (harmonic < 1) {
-            throw UsageError("--harmonic: must be 1 or more: '" + *harmonicText + "'");
+    if (request.kind == kHarmonicChart) {
+        request.harmonic = harmonicText ? parseInteger(name("--harmonic"), *harmonicText) : 2;
+        if (request.harmonic < 1) {
+            throw UsageError(name("--harmonic") + ": must be 1 or more: '" + *harmonicText + "'");
         }
     } else if (harmonicText) {
-        throw UsageError("--harmonic needs --kind 16");
+        throw UsageError(name("--harmonic") + " needs " + name("--kind") + " 16");
     }
     if (baseTz && !baseDate) {
-        throw UsageError("--base-tz needs --base-date");
+        throw UsageError(name("--base-tz") + " needs " + name("--base-date"));
     }
-    const std::optional<double> hoursEast =
-        tz ? std::optional<double>(readHoursEast("--tz", *tz)) : std::nullopt;
-    const double localMoment = date ? readLocalMoment("--date", *date) : 0.0;
-    const double baseLocalMoment = baseDate ? readLocalMoment("--base-date", *baseDate) : 0.0;
-    const std::optional<double> baseHoursEast =
-        baseTz ? std::optional<double>(readHoursEast("--base-tz", *baseTz)) : std::nullopt;
+    if (tz) {
+        request.hoursEast = readHoursEast(name("--tz"), *tz);
+    }
+    if (date) {
+        request.localMoment = readLocalMoment(name("--date"), *date);
+    }
+    if (baseDate) {
+        request.baseLocalMoment = readLocalMoment(name("--base-date"), *baseDate);
+    }
+    if (baseTz) {
+        request.baseHoursEast = readHoursEast(name("--base-tz"), *baseTz);
+    }
+    return request;
+}
+
+bool computeRequestedChart(const ChartRequest& request, const PositionSwitches& switches,
+                           ChartRecord& chart)
+{
+    const ChartOptions& options = request.options;
+    const std::optional<double>& hoursEast = request.hoursEast;
+    const int kind = request.kind;
 
     // Without a moment of its own the command takes the current chart of the
     // settings file, as the program does at start-up; the settings also give
     // the house system and the options, which the flags then override.
-    const bool fromSettings = !date && !now;
+    const bool fromSettings = !options.date && !options.now;
     if (fromSettings) {
         loadSettings();
     }
     // The town reference gives the place and, at each moment, its zone.
     std::optional<TownEntry> town;
-    if (townName) {
+    if (options.town) {
         if (!fromSettings) {
             loadUiTextsIfPresent();
         }
-        town = townForChart(*townName);
+        town = townForChart(*options.town);
         if (!town) {
-            return 1;
+            return false;
         }
         rememberTown(*town);
     }
@@ -285,23 +324,23 @@ int runChartCommand(Arguments& arguments)
         return -townCorrection(localJd, town->card, true);
     };
 
-    auto& options = programOptions().optionBytes;
-    if (trueNodeFlag) {
-        options[kOptTrueNode] = 1;
+    auto& optionBytes = programOptions().optionBytes;
+    if (switches.trueNode) {
+        optionBytes[kOptTrueNode] = 1;
     }
-    if (osculatingApogeeFlag) {
-        options[kOptOsculatingApogee] = 1;
+    if (switches.osculatingApogee) {
+        optionBytes[kOptOsculatingApogee] = 1;
     }
-    if (helioFlag) {
-        options[kOptHeliocentric] = 1;
+    if (switches.helio) {
+        optionBytes[kOptHeliocentric] = 1;
     }
 
-    ChartRecord chart = fromSettings ? currentChart() : ChartRecord{};
-    if (lat) {
-        chart.latitude = latitude;
+    chart = fromSettings ? currentChart() : ChartRecord{};
+    if (request.latitude) {
+        chart.latitude = *request.latitude;
     }
-    if (lon) {
-        chart.longitude = longitude;
+    if (request.longitude) {
+        chart.longitude = *request.longitude;
     }
     if (town) {
         const TownPlace place = townPlace(town->card, 0.0, true);
@@ -310,14 +349,15 @@ int runChartCommand(Arguments& arguments)
         chart.longitude = place.longitude;
     }
     chart.houseSystem =
-        static_cast<std::int16_t>(houseSystem.value_or(programOptions().houseSetting));
+        static_cast<std::int16_t>(request.houseSystem.value_or(programOptions().houseSetting));
     if (kind == kHarmonicChart) {
-        chart.harmonic = static_cast<std::int16_t>(harmonic);
+        chart.harmonic = static_cast<std::int16_t>(request.harmonic);
         chart.referenceKind = kNatalChart;
     }
-    if (date) {
+    if (request.localMoment) {
+        const double localMoment = *request.localMoment;
         setMoment(chart, localMoment, town ? townHoursEast(localMoment) : hoursEast);
-    } else if (now) {
+    } else if (options.now) {
         const double present = presentUtJd();
         const double hours = town        ? -townCorrectionAtUt(present, town->card, true)
                              : hoursEast ? *hoursEast
@@ -330,27 +370,44 @@ int runChartCommand(Arguments& arguments)
     }
 
     ChartRecord base = chart;
-    if (baseDate) {
+    if (request.baseLocalMoment) {
         // The base chart's zone: its own flag, else the zone the chart was
         // given (the settings' zone, --tz, or the system's at the base moment).
-        std::optional<double> baseZone = baseHoursEast ? baseHoursEast : hoursEast;
+        std::optional<double> baseZone = request.baseHoursEast ? request.baseHoursEast : hoursEast;
         if (!baseZone && town) {
-            baseZone = townHoursEast(baseLocalMoment);
+            baseZone = townHoursEast(*request.baseLocalMoment);
         }
         if (!baseZone && fromSettings) {
             baseZone = -24.0 * chart.gmtCorrection;
         }
-        setMoment(base, baseLocalMoment, baseZone);
+        setMoment(base, *request.baseLocalMoment, baseZone);
     }
 
     initEphemeris();
-    if (!isJulianDayValid(chart.utJd) || (baseDate && !isJulianDayValid(base.utJd))) {
-        return 1;
+    if (!isJulianDayValid(chart.utJd) || (request.baseLocalMoment && !isJulianDayValid(base.utJd))) {
+        return false;
     }
-    if (baseDate) {
+    if (request.baseLocalMoment) {
         computeChart(base, nullptr, kNatalChart);
     }
-    computeChart(chart, baseDate ? &base : nullptr, kind);
+    computeChart(chart, request.baseLocalMoment ? &base : nullptr, kind);
+    return true;
+}
+
+int runChartCommand(Arguments& arguments)
+{
+    const ChartOptions options = takeChartOptions(arguments);
+    const PositionSwitches switches = takePositionSwitches(arguments);
+    const bool json = arguments.takeFlag("--json");
+    arguments.expectNoneLeft();
+
+    // Every argument is checked before anything is loaded, so that a bad one
+    // gets its one line and nothing else.
+    const ChartRequest request = checkChartOptions(options);
+    ChartRecord chart;
+    if (!computeRequestedChart(request, switches, chart)) {
+        return 1;
+    }
     std::fputs((json ? chartAsJson(chart) : chartAsText(chart)).c_str(), stdout);
     return 0;
 }

@@ -6,8 +6,12 @@
 #include <vector>
 
 #include "cli/arguments.h"
+#include "cli/aspects_command.h"
+#include "cli/catalog_command.h"
 #include "cli/chart_command.h"
 #include "cli/db_command.h"
+#include "cli/orbs_command.h"
+#include "cli/perfect_command.h"
 #include "cli/settings_command.h"
 #include "cli/town_command.h"
 #include "platform/platform.h"
@@ -28,7 +32,21 @@ constexpr const char* kUsage =
     "         every value of kelm.ini in the working directory, after loading it\n"
     "       kelmcli town find PREFIX [--at \"DD.MM.YYYY hh:mm:ss\"] [--no-summer] [--json]\n"
     "         towns of abasa whose names begin with PREFIX, with the correction\n"
-    "         (UT minus local time, hours) of popa.ctl at that local moment or now\n";
+    "         (UT minus local time, hours) of popa.ctl at that local moment or now\n"
+    "       kelmcli catalog NAME KEY [--sex m|f]\n"
+    "         the text of KEY in the catalog NAME (NAME.csr / NAME.cta) as a report\n"
+    "         prints it, for a male or female chart with --sex\n"
+    "       kelmcli aspects [chart options] [--date2 DATE | --now2] [--tz2 H] [--lat2 DD.MM]\n"
+    "                       [--lon2 DD.MM] [--town2 NAME] [--house2 N] [--kind2 K ...]\n"
+    "                       [--orbs FILE] [--json]\n"
+    "         the aspects of one chart (the options of kelmcli chart), or between it and\n"
+    "         a second chart (the same options with 2), under the orb file FILE or the\n"
+    "         one of the chart's kind; objects by the masks of kelm.ini when present\n"
+    "       kelmcli orbs list [FILE] [--json]\n"
+    "         the orb set of FILE (default: ORBFILE) as the orb table of a report\n"
+    "       kelmcli perfect [chart options] [--until-station] [--json]\n"
+    "         the perfecting aspects of the chart's Sun..Pluto with their moments and\n"
+    "         the sign changes that bound them; --until-station: also the first station\n";
 
 }  // namespace
 
@@ -54,6 +72,18 @@ int main(int argc, char** argv)
         }
         if (words.front() == "town") {
             return kelm::cli::runTownCommand(arguments);
+        }
+        if (words.front() == "catalog") {
+            return kelm::cli::runCatalogCommand({words.begin() + 1, words.end()});
+        }
+        if (words.front() == "aspects") {
+            return kelm::cli::runAspectsCommand(arguments);
+        }
+        if (words.front() == "orbs") {
+            return kelm::cli::runOrbsCommand({words.begin() + 1, words.end()});
+        }
+        if (words.front() == "perfect") {
+            return kelm::cli::runPerfectCommand(arguments);
         }
         throw kelm::cli::UsageError("unknown command " + words.front());
     } catch (const kelm::cli::UsageError& error) {

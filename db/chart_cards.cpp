@@ -18,6 +18,8 @@
 #include "platform/codepage.h"
 #include "platform/file_io.h"
 #include "platform/messages.h"
+#include "texts/catalog_lines.h"
+#include "texts/keyed_entries.h"
 
 namespace kelm {
 namespace {
@@ -36,14 +38,6 @@ std::string_view withoutLeadingBlanks(std::string_view text)
 {
     while (!text.empty() && isBlank(text.front())) {
         text.remove_prefix(1);
-    }
-    return text;
-}
-
-std::string_view withoutTrailingBlanks(std::string_view text)
-{
-    while (!text.empty() && (isBlank(text.back()) || text.back() == '\r')) {
-        text.remove_suffix(1);
     }
     return text;
 }
@@ -180,91 +174,6 @@ bool writeWholeFile(const std::string& fileName, std::string_view bytes)
         return false;
     }
     return true;
-}
-
-// The lines of a text, each with its own line end (the last may have none).
-std::vector<std::string_view> linesWithEnds(std::string_view text)
-{
-    std::vector<std::string_view> lines;
-    while (!text.empty()) {
-        const auto end = text.find('\n');
-        const std::size_t length = end == std::string_view::npos ? text.size() : end + 1;
-        lines.push_back(text.substr(0, length));
-        text.remove_prefix(length);
-    }
-    return lines;
-}
-
-std::string_view lineContent(std::string_view line)
-{
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
-        line.remove_suffix(1);
-    }
-    return line;
-}
-
-bool isSectionHeader(std::string_view line) { return !line.empty() && line.front() == '@'; }
-
-bool headerNamesKey(std::string_view line, std::string_view key)
-{
-    std::string_view rest = lineContent(line).substr(1);
-    while (true) {
-        rest = withoutLeadingBlanks(rest);
-        if (rest.empty()) {
-            return false;
-        }
-        std::size_t length = 0;
-        while (length < rest.size() && !isBlank(rest[length])) {
-            ++length;
-        }
-        if (rest.substr(0, length) == key) {
-            return true;
-        }
-        rest.remove_prefix(length);
-    }
-}
-
-struct SectionSpan {
-    std::size_t header = 0;  // line index of the '@' line
-    std::size_t end = 0;     // index of the line after the section
-};
-
-std::optional<SectionSpan> findSection(const std::vector<std::string_view>& lines,
-                                       std::string_view key)
-{
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (isSectionHeader(lines[i]) && headerNamesKey(lines[i], key)) {
-            std::size_t end = i + 1;
-            while (end < lines.size() && !isSectionHeader(lines[end])) {
-                ++end;
-            }
-            return SectionSpan{i, end};
-        }
-    }
-    return std::nullopt;
-}
-
-// The edited notes as lines ending in '\n', without trailing blank lines. A
-// line that begins with '@' would open a section of its own and take the
-// notes of another card; it gets a blank in front.
-std::string notesBody(std::string_view text)
-{
-    std::vector<std::string> lines;
-    for (const std::string_view line : linesWithEnds(text)) {
-        std::string content(lineContent(line));
-        if (isSectionHeader(content)) {
-            content.insert(0, 1, ' ');
-        }
-        lines.push_back(std::move(content));
-    }
-    while (!lines.empty() && withoutTrailingBlanks(withoutLeadingBlanks(lines.back())).empty()) {
-        lines.pop_back();
-    }
-    std::string body;
-    for (const std::string& line : lines) {
-        body += line + "\n";
-    }
-    return body;
 }
 
 std::string currentNotesFileName() { return cardNotesFileName(currentBase()); }
@@ -722,14 +631,9 @@ std::string cardNotesFileName(const std::string& baseName) { return baseName + k
 
 std::string cardNotes(std::string_view notesText, std::string_view key)
 {
-    const std::string keyText = cardTextToUtf8(key);
-    const auto lines = linesWithEnds(notesText);
-    const auto section = findSection(lines, keyText);
     std::string text;
-    if (section) {
-        for (std::size_t i = section->header + 1; i < section->end; ++i) {
-            text += std::string(lineContent(lines[i])) + "\n";
-        }
+    for (const std::string& line : keyedEntryText(notesText, cardTextToUtf8(key))) {
+        text += line + "\n";
     }
     return text;
 }
@@ -737,29 +641,8 @@ std::string cardNotes(std::string_view notesText, std::string_view key)
 std::string withCardNotes(std::string_view notesText, std::string_view key,
                           std::string_view newText)
 {
-    const std::string keyText = cardTextToUtf8(key);
-    const auto lines = linesWithEnds(notesText);
-    const auto section = findSection(lines, keyText);
-    const std::string body = notesBody(newText);
-    std::string rebuilt;
-    if (!section) {
-        rebuilt = std::string(notesText);
-        if (!rebuilt.empty() && rebuilt.back() != '\n') {
-            rebuilt += '\n';
-        }
-        return rebuilt + "@" + keyText + "\n" + body;
-    }
-    for (std::size_t i = 0; i <= section->header; ++i) {
-        rebuilt += lines[i];
-    }
-    if (rebuilt.back() != '\n') {
-        rebuilt += '\n';
-    }
-    rebuilt += body;
-    for (std::size_t i = section->end; i < lines.size(); ++i) {
-        rebuilt += lines[i];
-    }
-    return rebuilt;
+    return withKeyedEntry(notesText, cardTextToUtf8(key), std::nullopt,
+                          storedEntryLines(splitTextLines(newText)));
 }
 
 bool copyCardNotesToFile(std::string_view key, const std::string& fileName)

@@ -209,11 +209,12 @@ bool writeCardsToFile(const std::vector<std::string>& keys, const std::string& f
 
 // ---- Notes -------------------------------------------------------------------
 // The notes file "<base>.btt" (UTF-8 text; cp1251 is read too) is made of
-// sections, each a header line of '@' and blank-separated card keys, then
-// its text lines up to the next line beginning with '@'. A card's notes are
-// the text of the first section whose header names its key. The external
-// editor edits them in a temporary file that holds the text without the
-// header.
+// sections, each a header line of '@' and blank- or tab-separated card keys,
+// then its text lines up to the next line beginning with '@' (the keyed
+// entries of texts/keyed_entries.h, shared with the source catalogs). A
+// card's notes are the text of the first section whose header names its key.
+// The external editor edits them in a temporary file that holds the text
+// without the header (editEntry in its notes mode, texts/entry_editing.h).
 
 std::string cardNotesFileName(const std::string& baseName);
 // The text lines of the card's section, each ending in '\n'; empty when none.

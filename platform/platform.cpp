@@ -17,6 +17,12 @@ PlatformServices* installed = nullptr;
 
 void installPlatform(PlatformServices* services) { installed = services; }
 
+int PlatformServices::runTextEditor(const std::string&) { return -1; }
+
+bool PlatformServices::startExternalProgram(const std::string&, const std::string&) { return false; }
+
+void PlatformServices::showReport(const ShownReport&) {}
+
 PlatformServices& platform() { return installed ? *installed : defaultPlatform(); }
 
 }  // namespace kelm

@@ -2,6 +2,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/external_programs.h"
+#include "platform/file_io.h"
+#include "platform/messages.h"
 
 namespace kelm {
 
@@ -28,6 +34,33 @@ void StderrPlatform::endProcess(int exitCode)
 {
     std::fflush(stdout);
     std::exit(exitCode);
+}
+
+int StderrPlatform::runTextEditor(const std::string& fileName)
+{
+    const std::string editor = programDirectory() + "/textvw";
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(editor, error)) {
+        showWarningF(kCannotOpenFile, editor.c_str());
+        return -1;
+    }
+    return runProgramAndWait(editor, fileName);
+}
+
+bool StderrPlatform::startExternalProgram(const std::string& program, const std::string& fileName)
+{
+    return startProgramDetached(program, fileName);
+}
+
+void StderrPlatform::showReport(const ShownReport& report)
+{
+    const auto text = readFileBytes(report.fileName);
+    if (!text) {
+        showWarningF(kCannotOpenFile, report.fileName.c_str());
+        return;
+    }
+    std::fwrite(text->data(), 1, text->size(), stdout);
+    std::fflush(stdout);
 }
 
 }  // namespace kelm

@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 
 CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DKELM_BUILD_FUZZ=ON -DKELM_BUILD_TESTS=OFF \
   -DKELM_BUILD_BENCH=OFF -DKELM_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build-fuzz --parallel "$(nproc)"
+cmake --build build-fuzz --parallel "$(nproc)" --target kelm_fuzzers
 
 for target in build-fuzz/tools/fuzz/fuzz_*; do
   [[ -x "$target" && -f "$target" ]] || continue

@@ -11,6 +11,7 @@ packages=(
   libsqlite3-dev tzdata libgweather-4-common
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
+  fonts-symbola
 )
 
 missing=()

@@ -10,6 +10,8 @@
 #include "db/towns.h"
 #include "platform/messages.h"
 #include "platform/platform.h"
+#include "texts/catalog.h"
+#include "texts/report_writer.h"
 
 namespace kelm::testing {
 
@@ -22,6 +24,8 @@ void resetCoreState()
     resetHouseWorkBlock();
     resetEphemerisState();
     resetProgramSettings();
+    resetCatalogState();
+    resetReportWriter();
     resetReportSink();
     resetDatabaseState();
     resetTownState();
@@ -33,7 +37,13 @@ CoreTest::CoreTest()
     resetCoreState();
 }
 
-CoreTest::~CoreTest() { installPlatform(nullptr); }
+CoreTest::~CoreTest()
+{
+    // The open catalog and report live in the scratch directory that goes next.
+    resetCatalogState();
+    resetReportWriter();
+    installPlatform(nullptr);
+}
 
 std::vector<std::string> CoreTest::messageTexts(MessageKind kind) const
 {

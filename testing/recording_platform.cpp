@@ -1,6 +1,10 @@
 #include "testing/recording_platform.h"
 
+#include "platform/external_programs.h"
+
 namespace kelm::testing {
+
+std::string scriptedEditorProgram() { return KELM_SCRIPTED_EDITOR; }
 
 void RecordingPlatform::showMessage(MessageKind kind, const std::string& caption,
                                     const std::string& text)
@@ -26,5 +30,23 @@ bool RecordingPlatform::continueWithoutEphemerisFile(const std::string& fileName
 }
 
 void RecordingPlatform::endProcess(int exitCode) { throw ProcessEnded(exitCode); }
+
+int RecordingPlatform::runTextEditor(const std::string& fileName)
+{
+    editedFiles.push_back(fileName);
+    if (textEditorProgram.empty()) {
+        return 0;
+    }
+    return runProgramAndWait(textEditorProgram, fileName);
+}
+
+bool RecordingPlatform::startExternalProgram(const std::string& program,
+                                             const std::string& fileName)
+{
+    startedPrograms.push_back({program, fileName});
+    return externalProgramsStart;
+}
+
+void RecordingPlatform::showReport(const ShownReport& report) { shownReports.push_back(report); }
 
 }  // namespace kelm::testing
