@@ -12,6 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
   fonts-symbola
+  fonts-dejavu-core
 )
 
 missing=()

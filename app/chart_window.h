@@ -1,0 +1,135 @@
+#pragma once
+// A chart window: one chart drawn as a wheel, or two charts (a pair window,
+// the second inside the first), with the aspects of the window's orb file.
+// The window carries out the commands of its context menu MKART that change
+// its own chart (kind, orb file, house system), the overlay with the current
+// chart, saving the chart as a card and printing; it steps its chart through
+// time by the two steps of the settings (DelT).
+//
+// Keys: "+" (also "=", the same key without Shift) and "-" move the chart by
+// the first step forward and back, PageUp and PageDown by the second step
+// forward and back. The tool bar of the window has the same four moves. In a
+// pair window the first (outer) chart moves; the inner one stays.
+
+#include <QWidget>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "chart/aspects.h"
+#include "chart/chart_record.h"
+#include "chart/orb_set.h"
+
+class QPainter;
+class QPrinter;
+class QRectF;
+class QToolBar;
+
+namespace kelm {
+
+// The orb file name of a window holds at most this many characters.
+inline constexpr std::size_t kWindowOrbFileMaxChars = 78;
+
+// The chart-window commands (context menu MKART) the window carries out.
+enum ChartWindowCommand : int {
+    kFirstChartHousesCommand = 2021,
+    kSecondChartHousesCommand = 2022,
+    kChangeKindCommand = 2043,
+    kOverlayCurrentChartCommand = 2046,
+    kSaveChartAsCardCommand = 2048,
+    kPrintChartCommand = 2054,
+    kChangeOrbFileCommand = 2057,
+    kWheelBySignsCommand = 2100,
+    kWheelByHousesCommand = 2101,
+};
+
+// Every id above, ascending: the ids a chart window handles.
+const std::vector<int>& chartWindowCommandIds();
+
+// The length of time step 1 or 2 of the settings (DelT: days, hours,
+// minutes, seconds each), in days.
+double timeStepDays(int step);
+
+// "Наложение %s - %s": the title of an overlay of the two charts' names.
+std::string overlayWindowTitle(const ChartRecord& outer, const ChartRecord& inner);
+
+class ChartWindow : public QWidget {
+    Q_OBJECT
+public:
+    // A window showing one chart. Derived kinds are computed from the current
+    // chart unless a base chart is given (setBaseChart).
+    ChartWindow(const ChartRecord& chart, const std::string& orbFile, QWidget* parent = nullptr);
+    // A pair window: the second chart drawn inside the first, with the
+    // aspects between the two.
+    ChartWindow(const ChartRecord& first, const ChartRecord& second, const std::string& orbFile,
+                QWidget* parent = nullptr);
+    ~ChartWindow() override;
+
+    const ChartRecord& chart() const { return chart_; }
+    // The second chart: the inner chart of a pair window or the base chart of
+    // a single one; nullptr when there is none.
+    const ChartRecord* secondChart() const { return second_ ? &*second_ : nullptr; }
+    bool isPairWindow() const { return pair_; }
+    const std::string& orbFile() const { return orbFile_; }
+    const AspectMatrix& aspects() const { return aspects_; }
+
+    // The chart derived kinds of this window are computed from.
+    void setBaseChart(const ChartRecord& base);
+
+    // The window's commands: true when the id was carried out (or its dialog
+    // shown), false for ids the window does not carry out in its state.
+    bool handleCommand(int commandId);
+    bool isCommandEnabled(int commandId) const;
+
+    // Moves the chart by time step 1 or 2 (DelT), forward (+1) or back (-1).
+    void stepInTime(int step, int direction);
+    // The window's operations without their dialogs.
+    void changeKind(int chartKind);
+    void changeOrbFile(const std::string& orbFile);
+    // Chart 1 (the window's chart) or 2 (the inner chart of a pair window).
+    void changeHouseSystem(int chartNumber, int houseSystem);
+    // A new pair window of this chart and the current chart; the caller (or
+    // the frame, through chartWindowOpened) shows it.
+    ChartWindow* makeOverlayWindow() const;
+    // The card key written, or empty (warnings shown).
+    std::string saveAsCard() const;
+    // Prints the wheel into a PDF file; false when the file cannot be written.
+    bool printToPdf(const QString& fileName);
+    // Draws the wheel and the headers into an area of any paint device.
+    void paintChart(QPainter& painter, const QRectF& area, bool forPrinter, int dotsPerInch) const;
+
+signals:
+    // A new chart window made by a command of this one (the overlay), to be
+    // placed among the windows of the frame.
+    void chartWindowOpened(kelm::ChartWindow* window);
+    // The chart (or its aspects) changed.
+    void chartChanged();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void buildWindow();
+    void recomputeAspects();
+    void afterChartChange();
+    void showContextMenu(const QPoint& globalPosition);
+    void chooseKind();
+    void chooseOrbFile();
+    void chooseHouseSystem(int chartNumber);
+    void openOverlay();
+    void print();
+    bool printOn(QPrinter& printer);
+    void setWheelByHouses(bool byHouses);
+
+    ChartRecord chart_;
+    std::optional<ChartRecord> second_;
+    bool pair_ = false;
+    bool standardTitle_ = false;  // "%-10.10s (%-.20s)", kept up to date with the kind
+    std::string orbFile_;
+    AspectMatrix aspects_{};
+    std::vector<OrbEntry> orbSet_;
+    QToolBar* toolBar_ = nullptr;
+    QWidget* wheelView_ = nullptr;
+};
+
+}  // namespace kelm
