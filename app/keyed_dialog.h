@@ -1,0 +1,32 @@
+#pragma once
+// The base of every dialog of the program: each dialog has a key of its own
+// (the help section that explains it, and its object name), a help button
+// that opens the help window with that section, and F1 doing the same.
+
+#include <QDialog>
+#include <string>
+
+class QDialogButtonBox;
+class QPushButton;
+
+namespace kelm {
+
+class KeyedDialog : public QDialog {
+    Q_OBJECT
+public:
+    KeyedDialog(std::string key, QWidget* parent = nullptr);
+
+    const std::string& key() const { return key_; }
+
+    // Adds the button "Помощь" to the box (help role); it opens the help.
+    QPushButton* addHelpButton(QDialogButtonBox* buttons);
+
+public slots:
+    // The help window with the dialog's section (helpSection(key)).
+    void showHelp();
+
+private:
+    std::string key_;
+};
+
+}  // namespace kelm
