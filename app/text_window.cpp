@@ -28,7 +28,6 @@ namespace {
 
 constexpr int kSmallestPointSize = 1;
 constexpr int kLargestPointSize = 200;
-constexpr const char* kCannotWriteFile = "Не записывается файл %s";
 
 QFont textFont()
 {

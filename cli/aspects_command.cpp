@@ -9,32 +9,18 @@
 #include "chart/orb_set.h"
 #include "cli/chart_command.h"
 #include "cli/settings_command.h"
+#include "cli/text_columns.h"
 #include "cli/town_command.h"
 #include "config/options.h"
 #include "config/settings.h"
 #include "platform/codepage.h"
 #include "platform/messages.h"
+#include "platform/text_format.h"
 
 namespace kelm::cli {
 namespace {
 
 constexpr std::size_t kNameColumn = 9;  // characters
-
-std::string padRight(const std::string& text, std::size_t width)
-{
-    const std::size_t length = utf8Length(text);
-    return length >= width ? text + " " : text + std::string(width - length, ' ');
-}
-
-__attribute__((format(printf, 1, 2))) std::string numberText(const char* format, ...)
-{
-    char text[64];
-    std::va_list arguments;
-    va_start(arguments, format);
-    std::vsnprintf(text, sizeof text, format, arguments);
-    va_end(arguments);
-    return text;
-}
 
 bool listed(const AspectMatrix& matrix, int row, int column)
 {
@@ -80,8 +66,8 @@ std::string aspectsAsText(const std::string& orbFile, const std::vector<FoundAsp
     for (const FoundAspect& aspect : aspects) {
         text += padRight(orbTableObjectName(aspect.first), kNameColumn) +
                 padRight(orbTableObjectName(aspect.second), kNameColumn) +
-                numberText("%6.*f", angleDecimals, aspect.angleDeg) +
-                numberText("%10.*f", 4, aspect.separationDeg) + "\n";
+                formatString("%6.*f", angleDecimals, aspect.angleDeg) +
+                formatString("%10.*f", 4, aspect.separationDeg) + "\n";
     }
     return text;
 }
@@ -96,8 +82,8 @@ std::string aspectsAsJson(const std::string& orbFile, bool twoCharts, const std:
                 ", \"firstName\": " + jsonString(orbTableObjectName(aspect.first)) +
                 ", \"second\": " + std::to_string(aspect.second) +
                 ", \"secondName\": " + jsonString(orbTableObjectName(aspect.second)) +
-                ", \"angle\": " + numberText("%.*g", 9, aspect.angleDeg) +
-                ", \"separation\": " + numberText("%.*f", 7, aspect.separationDeg) + "}";
+                ", \"angle\": " + formatString("%.*g", 9, aspect.angleDeg) +
+                ", \"separation\": " + formatString("%.*f", 7, aspect.separationDeg) + "}";
     }
     return json + (aspects.empty() ? "]\n}\n" : "\n  ]\n}\n");
 }

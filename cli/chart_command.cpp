@@ -12,25 +12,16 @@
 #include "astro/ephemeris.h"
 #include "chart/chart.h"
 #include "chart/chart_state.h"
+#include "cli/text_columns.h"
 #include "cli/town_command.h"
 #include "config/options.h"
 #include "config/settings.h"
 #include "db/towns.h"
 #include "platform/codepage.h"
+#include "platform/text_format.h"
 
 namespace kelm::cli {
 namespace {
-
-constexpr const char* kSignAbbreviations[12] = {"Овн", "Тел", "Блз", "Рак", "Льв", "Дев",
-                                                "Вес", "Скп", "Стр", "Коз", "Вдл", "Рыб"};
-
-constexpr const char* kPointNames[kPointCount] = {
-    "",           "Солнце",     "Луна",       "Меркурий",   "Венера",      "Марс",
-    "Юпитер",     "Сатурн",     "Уран",       "Нептун",     "Плутон",      "Сев. узел",
-    "Селена",     "Хирон",      "Прозерпина", "Лилит",      "Юж. узел",    "Куспид 1",
-    "Куспид 2",   "Куспид 3",   "Куспид 4",   "Куспид 5",   "Куспид 6",    "Куспид 7",
-    "Куспид 8",   "Куспид 9",   "Куспид 10",  "Куспид 11",  "Куспид 12",   "Вертекс",
-    "Парс Фортуны", "Второй жребий"};
 
 bool isValidKind(int kind) { return (kind >= 1 && kind <= 24) || (kind >= 100 && kind <= 108); }
 
@@ -101,23 +92,6 @@ void setMoment(ChartRecord& chart, double localJd, std::optional<double> hoursEa
     }
 }
 
-__attribute__((format(printf, 1, 2))) std::string format(const char* pattern, ...)
-{
-    char buffer[128];
-    std::va_list args;
-    va_start(args, pattern);
-    std::vsnprintf(buffer, sizeof buffer, pattern, args);
-    va_end(args);
-    return buffer;
-}
-
-// The text followed by blanks up to the width in characters (printf's
-// widths count bytes, which misaligns Cyrillic names).
-std::string padRight(const std::string& text, std::size_t width)
-{
-    const std::size_t length = utf8Length(text);
-    return length >= width ? text : text + std::string(width - length, ' ');
-}
 
 }  // namespace
 
@@ -128,7 +102,7 @@ std::string signPositionText(double longitude)
     const long long inSign = totalSeconds % (30 * 3600);
     char buffer[48];
     std::snprintf(buffer, sizeof buffer, "%02lld°%02lld'%02lld\" %s", inSign / 3600,
-                  inSign / 60 % 60, inSign % 60, kSignAbbreviations[sign]);
+                  inSign / 60 % 60, inSign % 60, signAbbreviation(sign));
     return buffer;
 }
 
@@ -137,17 +111,17 @@ std::string chartAsText(const ChartRecord& chart)
     std::string out;
     out += std::string("Местное время  ") + formatDateTime(chart.localJd) + "\n";
     out += std::string("Всемирное время ") + formatDateTime(chart.utJd) +
-           format("   Gmt-Lt=%.3f", chart.gmtCorrection) + "\n";
-    out += format("localJd=%.8f", chart.localJd) + format("  utJd=%.8f", chart.utJd) +
-           format("  calcJd=%.8f", chart.calcJd) + "\n";
-    out += format("Широта %.2f", chart.latitude) + format("  Долгота %.2f", chart.longitude) + "\n";
+           formatString("   Gmt-Lt=%.3f", chart.gmtCorrection) + "\n";
+    out += formatString("localJd=%.8f", chart.localJd) + formatString("  utJd=%.8f", chart.utJd) +
+           formatString("  calcJd=%.8f", chart.calcJd) + "\n";
+    out += formatString("Широта %.2f", chart.latitude) + formatString("  Долгота %.2f", chart.longitude) + "\n";
     out += "Вид карты " + std::to_string(chart.chartKind) + "  Система домов " +
            std::to_string(chart.houseSystem) + "  Лунный день " + std::to_string(chart.lunarDay) +
            "\n\n";
     for (int point = 1; point < kPointCount; ++point) {
         char line[160];
         std::snprintf(line, sizeof line, "%2d %s %12.7f  %s", point,
-                      padRight(kPointNames[point], 14).c_str(), chart.points[point],
+                      padRight(pointName(point), 14).c_str(), chart.points[point],
                       signPositionText(chart.points[point]).c_str());
         out += line;
         if (point <= kBodyCount) {
@@ -163,7 +137,7 @@ std::string chartAsText(const ChartRecord& chart)
 
 std::string chartAsJson(const ChartRecord& chart)
 {
-    const auto number = [](double value) { return format("%.17g", value); };
+    const auto number = [](double value) { return formatString("%.17g", value); };
     const auto array = [&](const auto& values) {
         std::string text = "[";
         for (std::size_t i = 0; i < values.size(); ++i) {

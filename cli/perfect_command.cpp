@@ -5,37 +5,17 @@
 
 #include "astro/calendar.h"
 #include "cli/chart_command.h"
+#include "cli/text_columns.h"
 #include "config/options.h"
 #include "platform/codepage.h"
+#include "platform/text_format.h"
 
 namespace kelm::cli {
 namespace {
 
 // The names of `kelmcli chart`, so that both commands speak alike.
-constexpr const char* kBodyNames[kLastPerfectingBody + 1] = {
-    "", "Солнце", "Луна", "Меркурий", "Венера", "Марс", "Юпитер", "Сатурн", "Уран", "Нептун", "Плутон"};
-constexpr const char* kSignAbbreviations[12] = {"Овн", "Тел", "Блз", "Рак", "Льв", "Дев",
-                                                "Вес", "Скп", "Стр", "Коз", "Вдл", "Рыб"};
 constexpr std::size_t kNameColumn = 10;  // characters
 
-__attribute__((format(printf, 1, 2))) std::string format(const char* pattern, ...)
-{
-    char buffer[160];
-    std::va_list args;
-    va_start(args, pattern);
-    std::vsnprintf(buffer, sizeof buffer, pattern, args);
-    va_end(args);
-    return buffer;
-}
-
-std::string padRight(const std::string& text, std::size_t width)
-{
-    const std::size_t length = utf8Length(text);
-    return length >= width ? text + " " : text + std::string(width - length, ' ');
-}
-
-const char* bodyName(int body) { return kBodyNames[body]; }
-const char* signName(int sign) { return kSignAbbreviations[sign]; }
 
 // The chart's local time of a UT moment.
 std::string localTime(const ChartRecord& chart, double utJd)
@@ -45,11 +25,11 @@ std::string localTime(const ChartRecord& chart, double utJd)
 
 std::string signChangeText(const ChartRecord& chart, const SignChange& change)
 {
-    return std::string(signName(change.signLeft)) + " -> " + signName(change.signEntered) + "  " +
+    return std::string(signAbbreviation(change.signLeft)) + " -> " + signAbbreviation(change.signEntered) + "  " +
            localTime(chart, change.utJd);
 }
 
-std::string jsonNumber(double value) { return format("%.17g", value); }
+std::string jsonNumber(double value) { return formatString("%.17g", value); }
 
 std::string jsonMoment(const ChartRecord& chart, double utJd)
 {
@@ -76,20 +56,20 @@ std::string perfectingAsText(const ChartRecord& chart, const PerfectingAspects& 
         out += " нет\n";
     }
     for (const Perfection& perfection : found.perfections) {
-        out += " " + padRight(bodyName(perfection.first), kNameColumn) +
-               padRight(bodyName(perfection.second), kNameColumn) +
-               format("%3.0f  ", perfection.aspectDeg) + localTime(chart, perfection.utJd) + "\n";
+        out += " " + padRight(pointName(perfection.first), kNameColumn) +
+               padRight(pointName(perfection.second), kNameColumn) +
+               formatString("%3.0f  ", perfection.aspectDeg) + localTime(chart, perfection.utJd) + "\n";
     }
     out += "\nВыход из знаков\n";
     for (int body = 1; body <= kLastPerfectingBody; ++body) {
         const SignStay& stay = found.signs[static_cast<std::size_t>(body)];
-        out += " " + padRight(bodyName(body), kNameColumn);
+        out += " " + padRight(pointName(body), kNameColumn);
         if (!stay.located) {
             out += "положение не вычислено\n";
             continue;
         }
         out += stay.exit ? signChangeText(chart, *stay.exit)
-                         : std::string(signName(stay.sign)) + " -> ?    не найден";
+                         : std::string(signAbbreviation(stay.sign)) + " -> ?    не найден";
         if (stay.entry) {
             out += "   вход " + localTime(chart, stay.entry->utJd);
         }
@@ -113,7 +93,7 @@ std::string perfectingAsJson(const ChartRecord& chart, const PerfectingAspects& 
         const Perfection& perfection = found.perfections[i];
         out += std::string(i ? "," : "") + "\n    {\"first\": " + std::to_string(perfection.first) +
                ", \"second\": " + std::to_string(perfection.second) + ", \"firstName\": \"" +
-               bodyName(perfection.first) + "\", \"secondName\": \"" + bodyName(perfection.second) +
+               pointName(perfection.first) + "\", \"secondName\": \"" + pointName(perfection.second) +
                "\", \"aspect\": " + jsonNumber(perfection.aspectDeg) +
                ", \"moment\": " + jsonMoment(chart, perfection.utJd) + "}";
     }
@@ -122,7 +102,7 @@ std::string perfectingAsJson(const ChartRecord& chart, const PerfectingAspects& 
     for (int body = 1; body <= kLastPerfectingBody; ++body) {
         const SignStay& stay = found.signs[static_cast<std::size_t>(body)];
         out += std::string(body > 1 ? "," : "") + "\n    {\"body\": " + std::to_string(body) +
-               ", \"name\": \"" + bodyName(body) + "\", \"located\": " +
+               ", \"name\": \"" + pointName(body) + "\", \"located\": " +
                (stay.located ? "true" : "false") + ", \"sign\": " + std::to_string(stay.sign) +
                ", \"entry\": " + jsonSignChange(chart, stay.entry) +
                ", \"exit\": " + jsonSignChange(chart, stay.exit) +

@@ -30,7 +30,6 @@ constexpr const char* kQuestionCaption = "Kelmar";
 constexpr int kNatalCardChartKind = 2;
 constexpr const char* kCardTooLong = "Карточка %s не записана: её поля не помещаются в карточку базы данных";
 constexpr const char* kCardKeyRefused = "Карточка %s не записана: неверный ключ";
-constexpr const char* kCannotWriteFile = "Не записывается файл %s";
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -164,17 +163,6 @@ CardCopyResult storeSelection(const StoredSelection& selection, CardImportResult
     return result;
 }
 
-bool writeWholeFile(const std::string& fileName, std::string_view bytes)
-{
-    std::ofstream file(fileName, std::ios::binary | std::ios::trunc);
-    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    file.close();
-    if (!file) {
-        showWarningF(kCannotWriteFile, fileName.c_str());
-        return false;
-    }
-    return true;
-}
 
 std::string currentNotesFileName() { return cardNotesFileName(currentBase()); }
 
@@ -622,7 +610,7 @@ bool writeCardsToFile(const std::vector<std::string>& keys, const std::string& f
     for (const CardFields& stored : selection->cards) {
         cards.push_back(cardFieldsToUtf8(stored));
     }
-    return writeWholeFile(fileName, cardLinesText(cards));
+    return writeFileOrWarn(fileName, cardLinesText(cards));
 }
 
 // ---- Notes -------------------------------------------------------------------
@@ -651,7 +639,7 @@ bool copyCardNotesToFile(std::string_view key, const std::string& fileName)
     if (!notes) {
         return false;
     }
-    return writeWholeFile(fileName, cardNotes(*notes, key));
+    return writeFileOrWarn(fileName, cardNotes(*notes, key));
 }
 
 bool storeCardNotesFromFile(std::string_view key, const std::string& fileName)
@@ -669,7 +657,7 @@ bool storeCardNotesFromFile(std::string_view key, const std::string& fileName)
     // write never leaves the notes of every card half written.
     const std::string notesFile = currentNotesFileName();
     const std::string rebuiltFile = notesFile + ".tmp";
-    if (!writeWholeFile(rebuiltFile, withCardNotes(*notes, key, ansiFileTextToUtf8(*edited)))) {
+    if (!writeFileOrWarn(rebuiltFile, withCardNotes(*notes, key, ansiFileTextToUtf8(*edited)))) {
         return false;
     }
     std::error_code error;

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/messages.h"
+
 namespace kelm {
 
 std::optional<std::string> readFileBytes(const std::string& fileName)
@@ -22,6 +24,25 @@ std::optional<std::string> readFileBytes(const std::string& fileName)
         return std::nullopt;
     }
     return bytes;
+}
+
+bool writeFileBytes(const std::string& fileName, std::string_view bytes)
+{
+    std::FILE* file = std::fopen(fileName.c_str(), "wb");
+    if (!file) {
+        return false;
+    }
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return std::fclose(file) == 0 && written;
+}
+
+bool writeFileOrWarn(const std::string& fileName, std::string_view bytes)
+{
+    if (!writeFileBytes(fileName, bytes)) {
+        showWarningF(kCannotWriteFile, fileName.c_str());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace kelm

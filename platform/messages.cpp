@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/platform.h"
+#include "platform/text_format.h"
 
 namespace kelm {
 namespace {
@@ -62,12 +63,7 @@ void journal(const char* format, ...)
 {
     std::va_list args;
     va_start(args, format);
-    std::va_list sizing;
-    va_copy(sizing, args);
-    const int length = std::vsnprintf(nullptr, 0, format, sizing);
-    va_end(sizing);
-    const std::string text =
-        length < 0 ? std::string() : formatV(static_cast<std::size_t>(length) + 1, format, args);
+    const std::string text = formatStringV(format, args);
     va_end(args);
     journalText(text);
 }

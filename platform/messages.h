@@ -11,6 +11,8 @@ inline constexpr const char* kInformationCaption = "Kelmar";
 inline constexpr const char* kJournalFileName = "jur.jur";
 // The common message for a file that cannot be opened; the argument is its name.
 inline constexpr const char* kCannotOpenFile = "Не открывается файл %s";
+// The common message for a file that cannot be written completely.
+inline constexpr const char* kCannotWriteFile = "Не записывается файл %s";
 
 // A warning box, then the text is appended to the journal.
 void showWarning(const std::string& text);

@@ -14,7 +14,6 @@
 namespace kelm {
 namespace {
 
-constexpr const char* kCannotWriteFile = "Не записывается файл %s";
 constexpr const char* kQuestionCaption = "Kelmar";
 constexpr std::string_view kTemplateBlockToken = "CTL";
 constexpr std::size_t kMaxConversionWidthDigits = 2;

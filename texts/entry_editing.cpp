@@ -19,19 +19,7 @@
 namespace kelm {
 namespace {
 
-constexpr const char* kCannotWriteFile = "Не записывается файл %s";
 
-bool writeWholeFile(const std::string& fileName, std::string_view bytes)
-{
-    std::ofstream file(fileName, std::ios::binary | std::ios::trunc);
-    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    file.close();
-    if (!file) {
-        showWarningF(kCannotWriteFile, fileName.c_str());
-        return false;
-    }
-    return true;
-}
 
 void removeFile(const std::string& fileName)
 {
@@ -147,7 +135,7 @@ std::optional<std::string> temporaryFileFor(const std::string& given)
 std::optional<std::vector<std::string>> editInTemporaryFile(const std::string& temporaryFile,
                                                             const std::vector<std::string>& lines)
 {
-    if (!writeWholeFile(temporaryFile, linesText(lines))) {
+    if (!writeFileOrWarn(temporaryFile, linesText(lines))) {
         return std::nullopt;
     }
     if (platform().runTextEditor(temporaryFile) != 0) {
@@ -168,7 +156,7 @@ bool replaceKeyedFile(const std::string& keyedFile, std::string_view text)
 {
     const std::string rebuilt =
         (std::filesystem::path(keyedFile).parent_path() / kRebuiltKeyedFile).string();
-    if (!writeWholeFile(rebuilt, text)) {
+    if (!writeFileOrWarn(rebuilt, text)) {
         removeFile(rebuilt);
         return false;
     }

@@ -16,11 +16,11 @@
 #include "platform/codepage.h"
 #include "platform/messages.h"
 #include "platform/platform.h"
+#include "platform/text_format.h"
 
 namespace kelm {
 namespace {
 
-constexpr const char* kCannotWriteFile = "Не записывается файл %s";
 
 // The one open report of the process.
 struct OpenReport {
@@ -142,17 +142,9 @@ void printReport(const char* format, ...)
 {
     std::va_list args;
     va_start(args, format);
-    std::va_list sizing;
-    va_copy(sizing, args);
-    const int length = std::vsnprintf(nullptr, 0, format, sizing);
-    va_end(sizing);
-    if (length > 0) {
-        std::string text(static_cast<std::size_t>(length) + 1, '\0');
-        std::vsnprintf(text.data(), text.size(), format, args);
-        text.pop_back();
-        printReportText(text);
-    }
+    const std::string text = formatStringV(format, args);
     va_end(args);
+    printReportText(text);
 }
 
 std::optional<std::string> closeReport(ReportWindow window)

@@ -16,7 +16,6 @@
 namespace kelm {
 namespace {
 
-constexpr const char* kCannotWriteFile = "Не записывается файл %s";
 constexpr const char* kExportExtension = ".txt";
 constexpr int kDegreesInCircle = 360;
 
