@@ -510,8 +510,7 @@ bool hasNonBlank(std::string_view line) { return line.find_first_not_of(' ') != 
 // in the next line.
 std::string printedLine(const std::string& line, const std::string* next)
 {
-    const bool paragraphGoesOn = next && !next->empty() && !next->starts_with(' ');
-    if (justifyTexts() && paragraphGoesOn && lengthWithoutTrailingBlanks(line) < kJustifiedWidth) {
+    if (justifyTexts() && continuesParagraph(line, next)) {
         return justifyLine(line);
     }
     return line;

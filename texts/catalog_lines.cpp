@@ -117,6 +117,12 @@ std::string justifyLine(std::string_view line, std::size_t width)
     return widened;
 }
 
+bool continuesParagraph(std::string_view line, const std::string* nextLine, std::size_t width)
+{
+    return nextLine != nullptr && !nextLine->empty() && nextLine->front() != ' ' &&
+           lengthWithoutTrailingBlanks(line) < width;
+}
+
 std::string collapseInnerBlanks(std::string_view line)
 {
     const std::size_t leading = line.find_first_not_of(' ');

@@ -43,6 +43,13 @@ std::size_t lengthWithoutTrailingBlanks(std::string_view line);
 // such blanks, or of width characters or more, is returned without change.
 std::string justifyLine(std::string_view line, std::size_t width = kJustifiedWidth);
 
+// Whether a text line is shown justified (when justification is on): a
+// line follows it in the same paragraph (one that begins with neither a blank
+// nor ends at once), and it is shorter than the width without its trailing
+// blanks. nextLine is null for the last line of a text.
+bool continuesParagraph(std::string_view line, const std::string* nextLine,
+                        std::size_t width = kJustifiedWidth);
+
 // Undoes justification: every run of blanks after the first non-blank
 // character becomes one blank; leading blanks stay.
 std::string collapseInnerBlanks(std::string_view line);

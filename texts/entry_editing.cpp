@@ -45,9 +45,7 @@ bool isJustifiedForEditing(const std::vector<std::string>& text, std::size_t i)
     if (i + 1 >= text.size() || line.starts_with('=') || line.starts_with('#')) {
         return false;
     }
-    const std::string& next = text[i + 1];
-    return !next.empty() && next.front() != ' ' &&
-           lengthWithoutTrailingBlanks(line) < kJustifiedWidth;
+    return continuesParagraph(line, &text[i + 1]);
 }
 
 // The catalog entry as the editor shows it: the header and the text in
