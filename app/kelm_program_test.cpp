@@ -92,6 +92,12 @@ TEST_F(KelmProgramTest, ASecondCopyIsRefusedWithCode1)
     EXPECT_TRUE(fs::exists(home_ / "kelmw.t"));
     EXPECT_TRUE(fs::exists(home_ / "atm.ttf"));
     EXPECT_TRUE(fs::exists(home_ / "dirswe.ctl"));
+    // ... and wrote the settings of a fresh installation, so the first start
+    // shows no warning about a missing kelm.ini.
+    EXPECT_TRUE(fs::exists(home_ / "kelm.ini"));
+    first_.kill();
+    first_.waitForFinished();
+    EXPECT_EQ(first_.readAllStandardError().toStdString().find("kelm.ini"), std::string::npos);
 }
 
 }  // namespace

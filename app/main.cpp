@@ -20,6 +20,7 @@
 #include "app/startup.h"
 #include "app/working_directory.h"
 #include "astro/ephemeris.h"
+#include "config/settings.h"
 #include "platform/messages.h"
 
 namespace {
@@ -45,6 +46,11 @@ void enterWorkingDirectory()
         std::string message = kelm::kCannotOpenFile;
         message.replace(message.find("%s"), 2, directory->string());
         kelm::fatalError(message);
+    }
+    // A fresh installation starts from the settings file of a fresh
+    // installation, not from the warning that there is none yet.
+    if (report->createdDirectory && !fs::exists(kelm::kSettingsFile)) {
+        kelm::saveSettings();
     }
     for (const std::string& failed : report->failedFiles) {
         kelm::journal("Kelmar: shipped file %s not copied into the working directory",
