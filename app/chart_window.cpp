@@ -20,7 +20,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/keyed_dialog.h"
+#include "app/online_timer.h"
 #include "app/qt_menus.h"
+#include "app/status_text.h"
 #include "app/wheel_geometry.h"
 #include "app/wheel_painter.h"
 #include "app/window_titles.h"
@@ -79,32 +82,6 @@ private:
     ChartWindow& window_;
 };
 
-// A modal choice among the items; the index chosen, or none when cancelled.
-std::optional<int> chooseFromList(QWidget* parent, const char* dialogKey, const QString& caption,
-                                  const std::vector<std::string>& items, int selected)
-{
-    QDialog dialog(parent);
-    dialog.setObjectName(QString::fromUtf8(dialogKey));
-    dialog.setWindowTitle(caption);
-    auto* list = new QListWidget(&dialog);
-    for (const std::string& item : items) {
-        list->addItem(qt(item));
-    }
-    if (selected >= 0 && selected < list->count()) {
-        list->setCurrentRow(selected);
-    }
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    QObject::connect(list, &QListWidget::itemDoubleClicked, &dialog, &QDialog::accept);
-    auto* layout = new QVBoxLayout(&dialog);
-    layout->addWidget(list);
-    layout->addWidget(buttons);
-    if (dialog.exec() != QDialog::Accepted || list->currentRow() < 0) {
-        return std::nullopt;
-    }
-    return list->currentRow();
-}
 
 // The chart kinds the UI list MetChet offers, with their captions.
 struct KindChoice {
@@ -334,6 +311,24 @@ void ChartWindow::changeHouseSystem(int chartNumber, int houseSystem)
     afterChartChange();
 }
 
+void ChartWindow::startOnline(int periodSeconds)
+{
+    WindowTimer::instance().start(this, periodSeconds * 1000, TimerAction::OnlineChart,
+                                  [this] { showPresentMoment(); });
+}
+
+bool ChartWindow::isOnline() const
+{
+    return WindowTimer::instance().heldBy(this, TimerAction::OnlineChart);
+}
+
+void ChartWindow::showPresentMoment()
+{
+    setChartMoment(chart_, presentUtJd());
+    computeChart(chart_, secondChart(), chart_.chartKind);
+    afterChartChange();
+}
+
 ChartWindow* ChartWindow::makeOverlayWindow() const
 {
     return new ChartWindow(chart_, currentChart(), orbFile_);
@@ -355,12 +350,12 @@ void ChartWindow::chooseKind()
 
 void ChartWindow::chooseOrbFile()
 {
-    QDialog dialog(this);
-    dialog.setObjectName(QString::fromUtf8(kOrbFileDialogKey));
+    KeyedDialog dialog(kOrbFileDialogKey, this);
     dialog.setWindowTitle(QString::fromUtf8(kOrbFileCaption));
     auto* edit = new QLineEdit(qt(orbFile_), &dialog);
     edit->setMaxLength(static_cast<int>(kWindowOrbFileMaxChars));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    dialog.addHelpButton(buttons);
     connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     auto* layout = new QVBoxLayout(&dialog);

@@ -98,6 +98,16 @@ public:
     // Draws the wheel and the headers into an area of any paint device.
     void paintChart(QPainter& painter, const QRectF& area, bool forPrinter, int dotsPerInch) const;
 
+    // On-line mode: every periodSeconds seconds timer 2 sets the chart to the
+    // present moment at its place (showPresentMoment), until the window
+    // closes or another window takes the timer.
+    void startOnline(int periodSeconds);
+    bool isOnline() const;
+
+public slots:
+    // The chart at the present moment of its place, recomputed and redrawn.
+    void showPresentMoment();
+
 signals:
     // A new chart window made by a command of this one (the overlay), to be
     // placed among the windows of the frame.

@@ -4,7 +4,9 @@
 // that opens the help window with that section, and F1 doing the same.
 
 #include <QDialog>
+#include <optional>
 #include <string>
+#include <vector>
 
 class QDialogButtonBox;
 class QPushButton;
@@ -28,5 +30,10 @@ public slots:
 private:
     std::string key_;
 };
+
+// A modal choice among the items in a list dialog of the key (OK, cancel,
+// help; a double click chooses): the index chosen, or none when cancelled.
+std::optional<int> chooseFromList(QWidget* parent, const char* dialogKey, const QString& caption,
+                                  const std::vector<std::string>& items, int selected);
 
 }  // namespace kelm

@@ -14,16 +14,21 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "app/chart_entry_dialog.h"
 #include "app/chart_window.h"
 #include "app/command_table.h"
+#include "app/database_dialogs.h"
 #include "app/help_window.h"
+#include "app/orb_dialogs.h"
 #include "app/program_fonts.h"
 #include "app/qt_menus.h"
+#include "app/settings_dialogs.h"
 #include "app/shell_state.h"
 #include "app/status_line.h"
 #include "app/status_text.h"
 #include "app/temporary_files.h"
 #include "app/text_window.h"
+#include "app/town_dialogs.h"
 #include "app/window_titles.h"
 #include "chart/chart.h"
 #include "chart/chart_state.h"
@@ -147,6 +152,27 @@ const std::map<int, MainWindow::FrameHandler>& MainWindow::frameHandlers()
         {kCloseAllWindowsCommand, &MainWindow::closeAllWindows},
         {kGeneralHelpCommand, &MainWindow::showGeneralHelp},
         {kHelpProgramCommand, &MainWindow::openHelpProgram},
+        {kChartEntryCommand, &MainWindow::enterChart},
+        {kChartEntryByLevelCommand, &MainWindow::enterChartByLevel},
+        {kTownReferenceCommand, &MainWindow::showTownReference},
+        {kOpenDatabaseCommand, &MainWindow::openChartDatabase},
+        {kDatabaseListCommand, &MainWindow::showDatabaseList},
+        {kChooseDatabaseFileCommand, &MainWindow::chooseDatabaseAndBrowse},
+        {kCreateDatabaseCommand, &MainWindow::createNewDatabase},
+        {kImportKelmar8Command, &MainWindow::importKelmar8Database},
+        {kImportVexCommand, &MainWindow::importVexDatabase},
+        {kViewDatabaseCommand, &MainWindow::viewChartDatabase},
+        {kImportSelectionCommand, &MainWindow::importCardSelection},
+        {kChooseDatabaseDirectoryCommand, &MainWindow::chooseDatabaseFolder},
+        {kShownBodiesCommand, &MainWindow::chooseShownBodies},
+        {kAspectBodiesCommand, &MainWindow::chooseAspectBodies},
+        {kHouseSystemCommand, &MainWindow::chooseHouseSystemSetting},
+        {kGraphicsSettingsCommand, &MainWindow::editGraphicsSettings},
+        {kCalculationMethodsCommand, &MainWindow::editCalculationMethods},
+        {kTimeStepCommand, &MainWindow::editTimeSteps},
+        {kColoursCommand, &MainWindow::editColours},
+        {kOrbBlocksCommand, &MainWindow::editOrbSets},
+        {kStatusLineSettingsCommand, &MainWindow::editStatusLineSettings},
     };
     return handlers;
 }
@@ -220,11 +246,21 @@ void MainWindow::activateNextWindow() { area_->activateNextSubWindow(); }
 
 void MainWindow::closeAllWindows() { area_->closeAllSubWindows(); }
 
+void MainWindow::enterChart() { runChartEntryCommand(*this, kChartEntryCommand); }
+
+void MainWindow::enterChartByLevel() { runChartEntryCommand(*this, kChartEntryByLevelCommand); }
+
+void MainWindow::showTownReference() { openTownReference(this); }
+
 QMdiSubWindow* MainWindow::addWindow(QWidget* window)
 {
     QMdiSubWindow* frame = area_->addSubWindow(window);
     frame->setAttribute(Qt::WA_DeleteOnClose);
-    window->show();
+    if (optionByte(kOptMaximiseNewWindows) != 0) {
+        frame->showMaximized();
+    } else {
+        window->show();
+    }
     return frame;
 }
 

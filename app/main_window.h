@@ -20,8 +20,6 @@ class ChartWindow;
 class StatusLine;
 class TextWindow;
 
-// Option byte 38: the frame has no status line.
-inline constexpr std::size_t kOptNoStatusLine = 38;
 inline constexpr const char* kCloseQuestion = "Закончить Работу?";
 
 class MainWindow : public QMainWindow {
@@ -90,6 +88,30 @@ private:
     void tileWindows();
     void activateNextWindow();
     void closeAllWindows();
+    // Commands 200, 420 (app/chart_entry_dialog.h) and 407 (app/town_dialogs.h).
+    void enterChart();
+    void enterChartByLevel();
+    void showTownReference();
+    // Commands 401, 403-406, 408, 409, 418 and 419 (app/database_dialogs.h).
+    void openChartDatabase();
+    void showDatabaseList();
+    void chooseDatabaseAndBrowse();
+    void createNewDatabase();
+    void importKelmar8Database();
+    void importVexDatabase();
+    void viewChartDatabase();
+    void importCardSelection();
+    void chooseDatabaseFolder();
+    // Commands 301, 302, 304-308, 315 (app/settings_dialogs.h) and 309 (app/orb_dialogs.h).
+    void chooseShownBodies();
+    void chooseAspectBodies();
+    void chooseHouseSystemSetting();
+    void editGraphicsSettings();
+    void editCalculationMethods();
+    void editTimeSteps();
+    void editColours();
+    void editOrbSets();
+    void editStatusLineSettings();
     bool runChartWindowCommand(int commandId);
     bool runTextWindowCommand(int commandId);
     QMdiSubWindow* addWindow(QWidget* window);

@@ -137,7 +137,7 @@ TEST_F(MainWindowTest, MenuBarGreysTheCommandsOfLaterFeatures)
         ASSERT_NE(action, nullptr) << id;
         EXPECT_TRUE(action->isEnabled()) << id;
     }
-    for (const int id : {200, 309, 401, 901}) {
+    for (const int id : {211, 604, 701, 901}) {
         const QAction* action = findCommandAction(*frame.menuBar(), id);
         ASSERT_NE(action, nullptr) << id;
         EXPECT_FALSE(action->isEnabled()) << id;

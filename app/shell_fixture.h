@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/online_timer.h"
 #include "app/program_fonts.h"
 #include "app/shell_state.h"
 #include "testing/core_test.h"
@@ -15,8 +16,16 @@ namespace kelm::testing {
 
 class ShellTest : public CoreTest {
 protected:
-    ShellTest() { resetShellState(); }
-    ~ShellTest() override { removeProgramFonts(); }
+    ShellTest()
+    {
+        resetShellState();
+        resetWindowTimer();
+    }
+    ~ShellTest() override
+    {
+        resetWindowTimer();
+        removeProgramFonts();
+    }
 
     // Copies files of the runtime set (build/dist) into the working directory.
     void copyShippedFiles(const std::vector<std::string>& names) const

@@ -22,6 +22,8 @@ enum OptionByte : std::size_t {
     kOptElectiveUntilStation = 21,  // perfecting aspects: also stop at a station
     kOptDeleteTemporaries = 23, // at exit delete "*.tmp" and "*.aoj"
     kOptJustifyTexts = 24,      // catalog texts justified to 72 columns in reports
+    kOptMaximiseNewWindows = 30,  // new chart and text windows open maximised
+    kOptNoStatusLine = 38,      // the frame has no status line
     kOptOrbDecimals = 45,       // decimals of orb values in orb tables and reports
     kOptAngleDecimals = 48,     // decimals of aspect angles in orb tables and reports
 };

@@ -202,6 +202,15 @@ NoObr Образец не найден
 VbB Запись выборки в файл
 NamF Введите имя файла выборки (без пробелов):
 CopN Не выбрано ни одной карточки
+* Checks of the card dialog and the chart entry dialog.
+ErDat Неверная дата или время
+ErKrd Неверные координаты: широта до 90, долгота до 360 градусов, минуты меньше 60
+ErZon Неверная поправка: число часов от -24 до 24
+NoNum В поле "%s" должно быть число: "%s"
+OutRng В поле "%s" число должно быть от %s до %s: "%s"
+NoDate Такой даты нет: %s
+Shag0 Шаг изменения времени не может быть нулевым
+SvOrb Записать изменения в файл орбисов %s?
 * Sort orders of the chart list.
 Srt В порядке ввода/По имени/По дате рождения/По дню рождения
 * Levels of the chart card and of the entry dialog (orb files apnatN.ao).
