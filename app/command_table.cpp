@@ -68,7 +68,7 @@ std::vector<CommandEntry> sortedTable()
         // Settings dialogs.
         {301, T::Frame, kBuilt, "choice of bodies and points"},
         {302, T::Frame, kBuilt, "bodies and points for aspects"},
-        {303, T::Frame, kLater, "planet of the planet-arc method"},
+        {303, T::Frame, kBuilt, "planet of the planet-arc method"},
         {304, T::Frame, kBuilt, "house system"},
         {305, T::Frame, kBuilt, "graphics settings"},
         {306, T::Frame, kBuilt, "calculation methods"},

@@ -167,6 +167,7 @@ const std::map<int, MainWindow::FrameHandler>& MainWindow::frameHandlers()
         {kShownBodiesCommand, &MainWindow::chooseShownBodies},
         {kAspectBodiesCommand, &MainWindow::chooseAspectBodies},
         {kHouseSystemCommand, &MainWindow::chooseHouseSystemSetting},
+        {kPlanetArcBodyCommand, &MainWindow::choosePlanetArcBody},
         {kGraphicsSettingsCommand, &MainWindow::editGraphicsSettings},
         {kCalculationMethodsCommand, &MainWindow::editCalculationMethods},
         {kTimeStepCommand, &MainWindow::editTimeSteps},

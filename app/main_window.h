@@ -106,6 +106,7 @@ private:
     void chooseShownBodies();
     void chooseAspectBodies();
     void chooseHouseSystemSetting();
+    void choosePlanetArcBody();
     void editGraphicsSettings();
     void editCalculationMethods();
     void editTimeSteps();

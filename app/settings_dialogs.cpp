@@ -34,6 +34,8 @@ constexpr const char* kHouseSystemCaption = "Система домов";
 constexpr const char* kCalculationMethodsCaption = "Методы вычислений";
 constexpr const char* kTimeStepCaption = "Шаг изменения времени";
 constexpr const char* kHouseSystemList = "Hous1";
+// Bodies 1..15 may drive the planet-arc direction (option byte values 0..14).
+constexpr std::uint8_t kPlanetArcBodyChoices = 15;
 constexpr const char* kObjectNameList = "NOB";  // by object number: 1..16, 29 Vertex, 30, 31 lots
 constexpr const char* kZeroStepWarning = "Shag0";
 
@@ -369,9 +371,27 @@ bool accepted(Dialog& dialog)
 
 }  // namespace
 
+bool choosePlanetArcBody(QWidget* parent)
+{
+    std::vector<std::string> bodies = uiListItems("PLAN");
+    bodies.resize(std::min<std::size_t>(bodies.size(), kPlanetArcBodyChoices));
+    const std::uint8_t current = optionByte(kOptPlanetArcBody);
+    const std::optional<int> chosen =
+        chooseFromList(parent, kPlanetArcBodyDialogKey, qt(uiText("VAPL")), bodies,
+                       current < kPlanetArcBodyChoices ? current : 0);
+    if (!chosen) {
+        return false;
+    }
+    programOptions().optionBytes[kOptPlanetArcBody] = static_cast<std::uint8_t>(*chosen);
+    return true;
+}
+
 bool runSettingsCommand(MainWindow& frame, int commandId)
 {
     switch (commandId) {
+    case kPlanetArcBodyCommand:
+        choosePlanetArcBody(&frame);  // the next planet-arc chart takes it
+        return true;
     case kShownBodiesCommand:
     case kAspectBodiesCommand: {
         BodiesDialog dialog(commandId, &frame);
@@ -424,6 +444,7 @@ bool runSettingsCommand(MainWindow& frame, int commandId)
 }
 
 // The frame's handlers of the settings commands.
+void MainWindow::choosePlanetArcBody() { runSettingsCommand(*this, kPlanetArcBodyCommand); }
 void MainWindow::chooseShownBodies() { runSettingsCommand(*this, kShownBodiesCommand); }
 void MainWindow::chooseAspectBodies() { runSettingsCommand(*this, kAspectBodiesCommand); }
 void MainWindow::chooseHouseSystemSetting() { runSettingsCommand(*this, kHouseSystemCommand); }

@@ -36,10 +36,17 @@ namespace kelm {
 class ChartWindow;
 class MainWindow;
 
+// The body of the planet-arc direction (option byte 5, the body's index in
+// the body list: 0 the Sun .. 14 Lilith; 15 and above count as the Sun),
+// chosen from the list "VAPL" of the first fifteen names of PLAN. False
+// when the choice was cancelled.
+bool choosePlanetArcBody(QWidget* parent);
+
 // The frame commands the settings dialogs serve.
 enum SettingsCommand : int {
     kShownBodiesCommand = 301,
     kAspectBodiesCommand = 302,
+    kPlanetArcBodyCommand = 303,
     kHouseSystemCommand = 304,
     kGraphicsSettingsCommand = 305,
     kCalculationMethodsCommand = 306,
@@ -49,6 +56,7 @@ enum SettingsCommand : int {
 };
 
 // Dialog keys: each is the key of the dialog's help section.
+inline constexpr const char* kPlanetArcBodyDialogKey = "DDuga";
 inline constexpr const char* kBodiesDialogKey = "DPlan";
 inline constexpr const char* kHouseSystemDialogKey = "DHouse";
 inline constexpr const char* kCalculationMethodsDialogKey = "MetCalc";

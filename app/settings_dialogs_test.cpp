@@ -23,6 +23,7 @@
 #include "app/shell_fixture.h"
 #include "app/status_line.h"
 #include "app/wheel_geometry.h"
+#include "astro/angles.h"
 #include "astro/calendar.h"
 #include "astro/ephemeris.h"
 #include "chart/chart.h"
@@ -389,6 +390,51 @@ TEST_F(SettingsDialogsTest, StatusLineCommandRestartsTheTimerAndFindsTowns)
     EXPECT_EQ(QString::fromStdString(secondPlace().place).toUpper().toStdString(), "ТВЕРЬ");
     EXPECT_DOUBLE_EQ(secondPlace().gmtCorrection, -0.125);
     EXPECT_NEAR(secondPlace().latitude, 56.51, 0.011);  // 56.858 degrees = 56°51'
+}
+
+}  // namespace
+}  // namespace kelm
+
+namespace kelm {
+namespace {
+
+// The planet-arc direction moves every point by the progressed arc of the
+// chosen body, so with Mars chosen the directed Mars is the progressed Mars
+// (the secondary progression of the same moment) and the Sun moves by Mars's arc.
+TEST_F(SettingsDialogsTest, PlanetArcBodyChosenDrivesTheNextPlanetArcChart)
+{
+    ChartRecord base = moscowChart();
+    computeChart(base, &base, kNatalChart);
+    const auto chartOfKind = [&base](int kind) {
+        ChartRecord chart = base;
+        chart.localJd = base.localJd + 30 * 365.25;
+        chart.utJd = chart.calcJd = chart.localJd + chart.gmtCorrection;
+        computeChart(chart, &base, kind);
+        return chart;
+    };
+
+    MainWindow frame;
+    testing::DialogScript script;
+    std::string key;
+    int rows = 0;
+    script.then([&](QDialog& dialog) {
+        key = dialog.objectName().toStdString();
+        auto* list = dialog.findChild<QListWidget*>();
+        rows = list->count();
+        EXPECT_EQ(list->currentRow(), 1);  // the Moon of a fresh installation
+        list->setCurrentRow(4);            // Mars
+        pressOk(dialog);
+    });
+    ASSERT_TRUE(frame.runCommand(kPlanetArcBodyCommand));
+    EXPECT_EQ(key, kPlanetArcBodyDialogKey);
+    EXPECT_EQ(rows, 15);
+    ASSERT_EQ(optionByte(kOptPlanetArcBody), 4);
+
+    const ChartRecord directed = chartOfKind(kPlanetArcDirection);
+    const ChartRecord progressed = chartOfKind(kSecondaryProgression);
+    const double marsArcDeg = signedDifference(progressed.points[5], base.points[5]);
+    EXPECT_NEAR(signedDifference(directed.points[5], progressed.points[5]), 0.0, 1e-6);
+    EXPECT_NEAR(signedDifference(directed.points[1], base.points[1]), marsArcDeg, 1e-6);
 }
 
 }  // namespace
