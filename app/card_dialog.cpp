@@ -51,18 +51,6 @@ std::string shownText(std::string_view text)
     return text.empty() ? std::string(kAbsentFieldText) : std::string(text);
 }
 
-// Piece `index` of the text split at the separator; "" when there is none.
-std::string_view piece(std::string_view text, char separator, int index)
-{
-    for (int i = 0; i < index; ++i) {
-        const auto at = text.find(separator);
-        if (at == std::string_view::npos) {
-            return {};
-        }
-        text.remove_prefix(at + 1);
-    }
-    return text.substr(0, text.find(separator));
-}
 
 // A whole number filling the text (blanks around it allowed); none otherwise.
 std::optional<int> wholeNumber(std::string_view text)
@@ -207,13 +195,13 @@ CardForm cardFormOf(const CardFields& card)
     CardForm form;
     form.name = shownText(card[kCardNameField]);
     const std::string_view date = card[kCardDateField];
-    form.day = shownText(trimmed(piece(date, '.', 0)));
-    form.month = shownText(trimmed(piece(date, '.', 1)));
-    form.year = shownText(trimmed(piece(date, '.', 2)));
+    form.day = shownText(trimmed(cardFieldPiece(date, '.', 0)));
+    form.month = shownText(trimmed(cardFieldPiece(date, '.', 1)));
+    form.year = shownText(trimmed(cardFieldPiece(date, '.', 2)));
     const std::string_view time = card[kCardTimeField];
-    form.hour = shownText(trimmed(piece(time, ':', 0)));
-    form.minute = shownText(trimmed(piece(time, ':', 1)));
-    form.second = shownText(trimmed(piece(time, ':', 2)));
+    form.hour = shownText(trimmed(cardFieldPiece(time, ':', 0)));
+    form.minute = shownText(trimmed(cardFieldPiece(time, ':', 1)));
+    form.second = shownText(trimmed(cardFieldPiece(time, ':', 2)));
     form.latitude = shownText(card[kCardLatitudeField]);
     form.longitude = shownText(card[kCardLongitudeField]);
     form.place = shownText(card[kCardPlaceField]);

@@ -50,4 +50,16 @@ std::string coordinateFieldText(double decimalDegrees)
     return text;
 }
 
+std::string_view cardFieldPiece(std::string_view text, char separator, int index)
+{
+    for (int i = 0; i < index; ++i) {
+        const auto at = text.find(separator);
+        if (at == std::string_view::npos) {
+            return {};
+        }
+        text.remove_prefix(at + 1);
+    }
+    return text.substr(0, text.find(separator));
+}
+
 }  // namespace kelm

@@ -20,4 +20,8 @@ std::string foldToUpper(std::string_view utf8);
 // (55.75222 gives "55.45", -0.004 gives "0.00").
 std::string coordinateFieldText(double decimalDegrees);
 
+// Piece `index` (from 0) of a card field split at the separator (the date
+// "16.05.1945" at '.', the time at ':'); "" when the field has no such piece.
+std::string_view cardFieldPiece(std::string_view text, char separator, int index);
+
 }  // namespace kelm

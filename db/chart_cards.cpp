@@ -54,18 +54,6 @@ int leadingInteger(std::string_view text)
     return result.ec == std::errc() ? value : 0;
 }
 
-// The pieces of the text between the separators; missing pieces read as "".
-std::string_view piece(std::string_view text, char separator, int index)
-{
-    for (int i = 0; i < index; ++i) {
-        const auto at = text.find(separator);
-        if (at == std::string_view::npos) {
-            return {};
-        }
-        text.remove_prefix(at + 1);
-    }
-    return text.substr(0, text.find(separator));
-}
 
 // "%.2f" that does not depend on the C locale of the process (a GUI toolkit
 // may have set one whose decimal point is a comma).
@@ -251,12 +239,12 @@ ChartRecord chartFromCard(const CardFields& card)
     const std::string_view date = card[kCardDateField];
     const std::string_view time = card[kCardTimeField];
     CalendarDate moment;
-    moment.day = leadingInteger(piece(date, '.', 0));
-    moment.month = leadingInteger(piece(date, '.', 1));
-    moment.year = leadingInteger(piece(date, '.', 2));
-    moment.hour = leadingInteger(piece(time, ':', 0));
-    moment.minute = leadingInteger(piece(time, ':', 1));
-    moment.second = leadingInteger(piece(time, ':', 2));
+    moment.day = leadingInteger(cardFieldPiece(date, '.', 0));
+    moment.month = leadingInteger(cardFieldPiece(date, '.', 1));
+    moment.year = leadingInteger(cardFieldPiece(date, '.', 2));
+    moment.hour = leadingInteger(cardFieldPiece(time, ':', 0));
+    moment.minute = leadingInteger(cardFieldPiece(time, ':', 1));
+    moment.second = leadingInteger(cardFieldPiece(time, ':', 2));
     chart.localJd = julianDayFromCalendar(moment);
     chart.gmtCorrection = cardNumber(card[kCardZoneField]) / 24.0;
     chart.utJd = chart.localJd + chart.gmtCorrection;
