@@ -33,6 +33,7 @@
 #include "config/settings.h"
 #include "config/ui_texts.h"
 #include "db/chart_cards.h"
+#include "db/orb_assignments.h"
 #include "platform/messages.h"
 #include "platform/text_format.h"
 

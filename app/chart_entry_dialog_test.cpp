@@ -30,6 +30,7 @@
 #include "astro/calendar.h"
 #include "astro/ephemeris.h"
 #include "chart/chart.h"
+#include "chart/chart_settings.h"
 #include "chart/chart_state.h"
 #include "chart/orb_set.h"
 #include "config/settings.h"

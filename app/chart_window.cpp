@@ -34,6 +34,7 @@
 #include "config/settings.h"
 #include "config/ui_texts.h"
 #include "db/chart_cards.h"
+#include "db/orb_assignments.h"
 #include "platform/codepage.h"
 #include "platform/messages.h"
 

@@ -15,6 +15,7 @@
 #include "config/ui_texts.h"
 #include "db/card_imports.h"
 #include "db/chart_cards.h"
+#include "db/orb_assignments.h"
 
 namespace kelm {
 namespace {

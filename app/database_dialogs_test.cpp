@@ -32,6 +32,7 @@
 #include "app/shell_state.h"
 #include "app/shell_test_support.h"
 #include "astro/ephemeris.h"
+#include "chart/chart_settings.h"
 #include "config/options.h"
 #include "config/settings.h"
 #include "config/ui_texts.h"

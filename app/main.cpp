@@ -20,6 +20,7 @@
 #include "app/startup.h"
 #include "app/working_directory.h"
 #include "astro/ephemeris.h"
+#include "chart/chart_settings.h"
 #include "config/settings.h"
 #include "platform/messages.h"
 

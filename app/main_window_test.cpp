@@ -22,6 +22,7 @@
 #include "app/status_text.h"
 #include "app/text_window.h"
 #include "astro/ephemeris.h"
+#include "chart/chart_settings.h"
 #include "chart/chart_state.h"
 #include "config/options.h"
 #include "config/settings.h"

@@ -30,6 +30,7 @@
 #include "db/card_database.h"
 #include "db/card_text.h"
 #include "db/chart_cards.h"
+#include "db/orb_assignments.h"
 #include "db/towns.h"
 #include "platform/messages.h"
 
@@ -51,8 +52,6 @@ constexpr const char* kDuplicateAngleWarning = "IsAs";
 constexpr const char* kNotANumberWarning = "NoNum";
 constexpr const char* kOutOfRangeWarning = "OutRng";
 constexpr const char* kKeepChangesQuestion = "SvOrb";
-constexpr const char* kOrbAssignmentCard = "C.1";
-constexpr int kOrbAssignmentItemBase = 100;
 constexpr int kSwatchPixels = 16;
 
 constexpr double kFullCircleDeg = 360.0;
@@ -144,28 +143,6 @@ bool DecimalsChoiceDialog::anglesFromFile() const { return anglesOfFile_->isChec
 bool DecimalsChoiceDialog::orbsFromFile() const { return orbsOfFile_->isChecked(); }
 
 // ---- "Orbis" ---------------------------------------------------------------------
-
-std::optional<std::map<int, std::string>> readOrbAssignments(const std::vector<int>& chartKinds)
-{
-    const bool anotherOpen = databaseMode() != DatabaseMode::Closed;
-    if (openDatabase(kTownDatabase, DatabaseMode::Read) != 0) {
-        if (!anotherOpen) {  // else openDatabase has said 2OpBd
-            uiWarning("Noab");
-        }
-        return std::nullopt;
-    }
-    CardFields card;
-    const bool found = readCard(kOrbAssignmentCard, card);
-    closeDatabase();
-    std::map<int, std::string> assigned;
-    for (const int kind : chartKinds) {
-        const int item = kOrbAssignmentItemBase + kind;
-        const bool hasItem = found && kind >= 1 && item < kCardFieldCount;
-        assigned[kind] =
-            hasItem ? trimmedText(qt(cardTextToUtf8(card[static_cast<std::size_t>(item)]))) : std::string();
-    }
-    return assigned;
-}
 
 std::vector<ChartKindCaption> chartKindCaptions()
 {

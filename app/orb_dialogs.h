@@ -13,6 +13,7 @@
 
 #include "app/keyed_dialog.h"
 #include "chart/orb_editor.h"
+#include "db/orb_assignments.h"
 
 class QCheckBox;
 class QComboBox;
@@ -71,10 +72,6 @@ private:
 
 // ---- "Orbis" ---------------------------------------------------------------------
 
-// The orb files assigned to the chart kinds (items 100 + kind of card "C.1"
-// in abasa; an empty text where none is assigned). None when abasa cannot be
-// opened (warning Noab; 2OpBd when another database is open).
-std::optional<std::map<int, std::string>> readOrbAssignments(const std::vector<int>& chartKinds);
 
 // The chart kinds of the UI list MetChet with their captions, in list order.
 struct ChartKindCaption {

@@ -27,9 +27,11 @@
 #include "astro/calendar.h"
 #include "astro/ephemeris.h"
 #include "chart/chart.h"
+#include "chart/chart_settings.h"
 #include "chart/orb_set.h"
 #include "config/settings.h"
 #include "config/ui_texts.h"
+#include "db/orb_assignments.h"
 
 namespace kelm {
 namespace {

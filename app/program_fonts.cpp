@@ -5,7 +5,6 @@
 
 #include "config/settings.h"
 #include "config/ui_texts.h"
-#include "db/chart_cards.h"  // fillUiText
 #include "platform/messages.h"
 
 namespace kelm {

@@ -3,7 +3,7 @@
 // time the program runs (application fonts: no other program sees them, and
 // nothing stays installed after the process ends):
 //   atm.ttf      the symbol font: signs, bodies, angles, lots and aspects.
-//                It is a copy of Symbola; tools/glyphs/symbol_font_table.h
+//                It is a copy of Symbola; app/symbol_font_table.h
 //                says which Unicode text draws each symbol.
 //   daycour.ttf  the monospaced font of the text windows. Its own family
 //                (DejaVu Sans Mono as shipped) is also registered under the

@@ -27,6 +27,7 @@
 #include "astro/calendar.h"
 #include "astro/ephemeris.h"
 #include "chart/chart.h"
+#include "chart/chart_settings.h"
 #include "chart/chart_state.h"
 #include "config/options.h"
 #include "config/settings.h"

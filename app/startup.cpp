@@ -5,6 +5,7 @@
 #include "app/shell_state.h"
 #include "astro/ephemeris.h"
 #include "chart/chart.h"
+#include "chart/chart_settings.h"
 #include "chart/chart_state.h"
 #include "config/settings.h"
 #include "config/ui_texts.h"

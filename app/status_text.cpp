@@ -10,7 +10,7 @@
 #include "chart/chart.h"
 #include "chart/chart_state.h"
 #include "config/options.h"
-#include "tools/glyphs/symbol_font_table.h"
+#include "app/symbol_font_table.h"
 
 namespace kelm {
 namespace {

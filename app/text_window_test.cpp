@@ -16,6 +16,7 @@
 #include "app/main_window.h"
 #include "app/program_fonts.h"
 #include "app/shell_fixture.h"
+#include "chart/chart_settings.h"
 #include "config/settings.h"
 #include "platform/codepage.h"
 

@@ -18,6 +18,7 @@
 #include "app/shell_fixture.h"
 #include "app/shell_test_support.h"
 #include "astro/calendar.h"
+#include "chart/chart_settings.h"
 #include "config/settings.h"
 #include "config/ui_texts.h"
 #include "db/card_text.h"

@@ -21,7 +21,7 @@
 #include "chart/aspects.h"
 #include "chart/chart_record.h"
 #include "chart/orb_set.h"
-#include "tools/glyphs/symbol_font_table.h"
+#include "app/symbol_font_table.h"
 
 namespace kelm::wheel {
 

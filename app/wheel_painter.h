@@ -2,7 +2,7 @@
 // Draws the items of a wheel (app/wheel_geometry.h) with a QPainter: on the
 // screen and on the printer alike, only the pen unit and the colours differ.
 // Glyphs come from the symbol font through the one mapping table
-// tools/glyphs/symbol_font_table.h.
+// app/symbol_font_table.h.
 
 #include <QColor>
 #include <QFont>

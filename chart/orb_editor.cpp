@@ -7,17 +7,12 @@
 #include <memory>
 
 #include "config/ui_texts.h"
-#include "db/card_database.h"
-#include "db/card_text.h"
-#include "db/towns.h"
 #include "platform/file_io.h"
 #include "platform/messages.h"
 
 namespace kelm {
 namespace {
 
-constexpr const char* kOrbAssignmentCard = "C.1";
-constexpr int kOrbAssignmentItemBase = 100;
 constexpr double kFullCircleDeg = 360.0;
 constexpr std::string_view kBlanks = " \t";
 
@@ -291,31 +286,6 @@ NewOrbFile createOrbFile(std::string_view name)
     removeCache(created.fileName);
     created.result = NewOrbFileResult::Created;
     return created;
-}
-
-int assignOrbFile(int chartKind, const std::string& name)
-{
-    const int item = kOrbAssignmentItemBase + chartKind;
-    if (chartKind < 1 || item >= kCardFieldCount) {
-        return -1;
-    }
-    const bool anotherOpen = databaseMode() != DatabaseMode::Closed;
-    if (openDatabase(kTownDatabase, DatabaseMode::Write) != 0) {
-        if (!anotherOpen) {  // openDatabase itself has said 2OpBd
-            uiWarning("Noab");
-        }
-        return -1;
-    }
-    CardFields card;
-    if (!readCard(kOrbAssignmentCard, card)) {
-        card = CardFields{};
-        card[1] = kOrbAssignmentCard;
-    }
-    card[static_cast<std::size_t>(item)] =
-        trimmed(name).empty() ? std::string() : utf8ToCardText(orbFileName(trimmed(name)));
-    const int written = writeCard(kOrbAssignmentCard, card);
-    closeDatabase();
-    return written == 0 ? 0 : -1;
 }
 
 }  // namespace kelm

@@ -119,11 +119,5 @@ struct NewOrbFile {
 // ORBFILE.
 NewOrbFile createOrbFile(std::string_view name);
 
-// Assigns the orb file to the chart kind: item 100 + kind of the card "C.1"
-// in abasa, opened for writing and closed again (an empty name clears the
-// item: the kind then follows ORBFILE). 0; -1 for a kind without an item,
-// when abasa cannot be opened (warning Noab; warning 2OpBd when another
-// database is open) or the card cannot be written.
-int assignOrbFile(int chartKind, const std::string& name);
 
 }  // namespace kelm

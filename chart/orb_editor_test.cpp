@@ -10,7 +10,6 @@
 #include "config/options.h"
 #include "config/settings.h"
 #include "config/ui_texts.h"
-#include "db/card_database.h"
 #include "platform/platform.h"
 #include "testing/core_test.h"
 
@@ -223,29 +222,6 @@ TEST_F(OrbEditorTest, NewOrbFileIsACopyOfTheSettingsOrbFileAndNeverReplacesOne)
     EXPECT_EQ(createOrbFile("  ").result, NewOrbFileResult::BadName);
 }
 
-TEST_F(OrbEditorTest, AssigningAnOrbFileWritesItemOfCardC1)
-{
-    EXPECT_EQ(assignOrbFile(3, "tr.ao"), -1);
-    EXPECT_EQ(warnings(), (std::vector<std::string>{"Noab"}));
-
-    ASSERT_EQ(createDatabase("abasa"), 0);
-    EXPECT_EQ(assignOrbFile(3, "tr"), 0);  // creates the card
-    EXPECT_EQ(assignOrbFile(2, "natal.ao"), 0);
-    EXPECT_EQ(databaseMode(), DatabaseMode::Closed);
-    EXPECT_EQ(orbFileForKind(3), "tr.ao");
-    EXPECT_EQ(orbFileForKind(2), "natal.ao");
-
-    EXPECT_EQ(assignOrbFile(3, ""), 0);  // back to ORBFILE
-    EXPECT_EQ(orbFileForKind(3), "0.ao");
-    EXPECT_EQ(orbFileForKind(2), "natal.ao");
-    EXPECT_EQ(assignOrbFile(0, "x.ao"), -1);
-    EXPECT_EQ(assignOrbFile(156, "x.ao"), -1);  // item 256 does not exist
-    EXPECT_EQ(warnings().size(), 1U);
-}
-
-// The shipped orb files open without the decimals question in a fresh
-// installation, and the levels hold the aspects they are meant to, with the
-// orbs of the standard set.
 TEST_F(OrbEditorTest, ShippedOrbFilesAreTheLevelsOfTheStandardSet)
 {
     // Opened from copies in the working directory: opening compiles a cache

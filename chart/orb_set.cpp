@@ -13,9 +13,6 @@
 #include "config/options.h"
 #include "config/settings.h"
 #include "config/ui_texts.h"
-#include "db/card_database.h"
-#include "db/card_text.h"
-#include "db/towns.h"
 #include "platform/codepage.h"
 #include "platform/file_io.h"
 #include "platform/file_time.h"
@@ -26,8 +23,6 @@ namespace {
 
 constexpr char kFieldSeparator = '\x01';
 constexpr std::string_view kBlanks = " \t";
-constexpr const char* kOrbAssignmentCard = "C.1";
-constexpr int kOrbAssignmentItemBase = 100;
 constexpr std::size_t kCacheCountBytes = 2;
 constexpr std::size_t kCacheAngleBytes = 4;
 
@@ -423,29 +418,7 @@ std::vector<OrbEntry> loadOrbSet(const std::string& name, bool includeDisabled)
     return *entries;
 }
 
-std::string orbFileForKind(int chartKind)
-{
-    const std::string standard = orbFileName("");
-    const int item = kOrbAssignmentItemBase + chartKind;
-    if (chartKind < 1 || item >= kCardFieldCount) {
-        return standard;
-    }
-    if (databaseMode() != DatabaseMode::Closed) {
-        journal("orb file of chart kind %d: a database is open, %s used", chartKind, standard.c_str());
-        return standard;
-    }
-    if (openDatabase(kTownDatabase, DatabaseMode::Read) != 0) {
-        uiWarning("Noab");
-        return standard;
-    }
-    CardFields card;
-    const bool found = readCard(kOrbAssignmentCard, card);
-    closeDatabase();
-    const std::string assigned = found ? std::string(trimmed(cardTextToUtf8(card[item]))) : std::string();
-    return assigned.empty() ? standard : orbFileName(assigned);
-}
-
-std::vector<OrbEntry> orbSetForKind(int chartKind) { return loadOrbSet(orbFileForKind(chartKind), false); }
+std::vector<OrbEntry> orbSetForKind(const std::string& orbFile) { return loadOrbSet(orbFile, false); }
 
 void listOrbSet(const std::string& name)
 {

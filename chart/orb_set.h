@@ -115,16 +115,9 @@ int compileOrbFile(const std::string& name);
 // includeDisabled; empty on any failure.
 std::vector<OrbEntry> loadOrbSet(const std::string& name, bool includeDisabled);
 
-// The orb file of a chart kind: item 100 + kind of the card "C.1" in the
-// database "abasa", or the ORBFILE setting when the item is empty, the card
-// or the item does not exist, or abasa cannot be opened (warning Noab).
-// abasa is opened read-only and closed again. When some database is already
-// open, abasa is not opened (only one database can be open, and closing the
-// user's would lose its place): the ORBFILE setting is used and the journal
-// says so.
-std::string orbFileForKind(int chartKind);
-// orbFileForKind, then its set without the disabled entries.
-std::vector<OrbEntry> orbSetForKind(int chartKind);
+// The set a chart kind uses, without the disabled entries, from the orb file
+// assigned to the kind (db/orb_assignments.h orbFileForKind).
+std::vector<OrbEntry> orbSetForKind(const std::string& orbFile);
 
 // Prints the orb set as a table into the report output: the caption line
 // "\n Блок орбисов '%s'\n", a heading "Аспект" with the short names of

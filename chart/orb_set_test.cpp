@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "chart/chart_settings.h"
 #include "config/options.h"
 #include "config/settings.h"
 #include "config/ui_texts.h"
-#include "db/card_database.h"
 #include "platform/codepage.h"
 #include "platform/platform.h"
 #include "testing/core_test.h"
@@ -242,68 +242,6 @@ TEST_F(OrbSetTest, DisabledEntriesAreLeftOutUnlessAskedFor)
 }
 
 // A small abasa with the card "C.1" as the test gives it.
-void writeAbasa(const std::vector<std::pair<int, std::string>>& fields, bool withCard = true)
-{
-    ASSERT_EQ(createDatabase("abasa"), 0);
-    ASSERT_EQ(openDatabase("abasa", DatabaseMode::Write), 0);
-    CardFields card{};
-    card[1] = "C.1";
-    for (const auto& [number, text] : fields) {
-        card[number] = text;
-    }
-    CardFields other{};
-    other[1] = "C.0";
-    other[5] = "x";
-    ASSERT_EQ(writeCard("C.0", other), 0);
-    if (withCard) {
-        ASSERT_EQ(writeCard("C.1", card), 0);
-    }
-    closeDatabase();
-}
-
-TEST_F(OrbSetTest, OrbFileOfAChartKindComesFromCardC1OrTheSetting)
-{
-    programSettings().orbFile = "std.ao";
-    // abasa missing: Noab and the setting.
-    EXPECT_EQ(orbFileForKind(2), "std.ao");
-    EXPECT_EQ(warnings(), (std::vector<std::string>{"Noab"}));
-
-    writeAbasa({{102, "natal.ao"}, {103, "  "}, {104, "syn"}, {201, "solar.ao"}});
-    EXPECT_EQ(orbFileForKind(2), "natal.ao");
-    EXPECT_EQ(orbFileForKind(4), "syn.ao");      // the extension forced
-    EXPECT_EQ(orbFileForKind(3), "std.ao");      // blank item
-    EXPECT_EQ(orbFileForKind(5), "std.ao");      // no item
-    EXPECT_EQ(orbFileForKind(101), "solar.ao");  // a return kind
-    EXPECT_EQ(orbFileForKind(0), "std.ao");
-    EXPECT_EQ(orbFileForKind(200), "std.ao");    // item 300 does not exist
-    EXPECT_EQ(databaseMode(), DatabaseMode::Closed);
-    EXPECT_EQ(warnings().size(), 1U);
-
-    // Another database open: left as it is, and the setting is used.
-    ASSERT_EQ(createDatabase("charts"), 0);
-    ASSERT_EQ(openDatabase("charts", DatabaseMode::Read), 0);
-    EXPECT_EQ(orbFileForKind(2), "std.ao");
-    EXPECT_EQ(databaseMode(), DatabaseMode::Read);
-    EXPECT_FALSE(cardExists("C.1"));  // still the other database
-    closeDatabase();
-    EXPECT_EQ(warnings().size(), 1U);
-}
-
-TEST_F(OrbSetTest, OrbFileOfAChartKindWithoutCardC1IsTheSetting)
-{
-    writeAbasa({}, false);
-    EXPECT_EQ(orbFileForKind(2), "0.ao");
-    EXPECT_TRUE(warnings().empty());
-
-    fs::remove("abasa.bod");
-    fs::remove("abasa.btr");
-    writeAbasa({{102, "n.ao"}});
-    scratch_.writeFile("n.ao", "0 5\n60 3 S 1\n");
-    const auto entries = orbSetForKind(2);
-    ASSERT_EQ(entries.size(), 1U);
-    EXPECT_EQ(entries[0].angle, 0.0F);
-}
-
 TEST_F(OrbSetTest, ListingShowsEveryEntryWithTheDisabledMarked)
 {
     // Short names of objects, as the UI texts give them (cp866 on disk).

@@ -12,7 +12,6 @@
 #include "chart/lunar_day.h"
 #include "chart/root_search.h"
 #include "config/options.h"
-#include "db/towns.h"
 #include "platform/codepage.h"
 
 namespace kelm {
@@ -88,7 +87,7 @@ ReturnQuantity returnQuantityOf(int kind)
     }
 }
 
-bool findReturn(ChartRecord& work, ReturnQuantity quantity)
+bool findReturn(ChartRecord& work, ReturnQuantity quantity, const ZoneCorrectionAt& zoneAt)
 {
     if (!isJulianDayValid(work.calcJd)) {
         return false;
@@ -104,10 +103,10 @@ bool findReturn(ChartRecord& work, ReturnQuantity quantity)
     }
     work.utJd = moment;
     work.calcJd = moment;
-    // The town chosen for the chart's place gives the correction in force at
-    // the return's own moment, summer time included; another place keeps the
+    // The correction in force at the return's own moment, summer time
+    // included, where the caller knows it for the place; otherwise the
     // correction of the chart the search began from.
-    if (const auto hours = rememberedTownCorrection(work.utJd, work.place)) {
+    if (const auto hours = zoneAt ? zoneAt(work.utJd, work.place) : std::nullopt) {
         work.gmtCorrection = *hours / 24.0;
     }
     work.localJd = work.utJd - work.gmtCorrection;
@@ -174,7 +173,7 @@ ChartRecord preparePhaseChart(const ChartRecord& natal, int kind, double startJd
     return workRecordFrom(natal, kind, target, startJd);
 }
 
-void stepReturn(ChartRecord& chart, bool forward)
+void stepReturn(ChartRecord& chart, bool forward, const ZoneCorrectionAt& zoneAt)
 {
     const int kind = chart.chartKind;
     if (!isReturnSearchKind(kind)) {
@@ -197,7 +196,7 @@ void stepReturn(ChartRecord& chart, bool forward)
     } else if (kind == kPhaseReturn) {
         work.returnTarget = chartPhase(chart);
     }
-    if (findReturn(work, returnQuantityOf(kind))) {
+    if (findReturn(work, returnQuantityOf(kind), zoneAt)) {
         chart = work;
     }
 }

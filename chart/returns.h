@@ -2,9 +2,19 @@
 // Return charts: the moment at which the Sun, the Moon or the Moon-Sun phase
 // reaches a target again.
 
+#include <functional>
+#include <optional>
+#include <string_view>
+
 #include "chart/chart_record.h"
 
 namespace kelm {
+
+// The zone correction (hours, UT minus local, summer time included) in force
+// at a UT moment at the place named, when the caller knows it; none keeps the
+// correction the search began with. The town reference knows the corrections
+// of the towns, the chart calculation does not.
+using ZoneCorrectionAt = std::function<std::optional<double>(double utJd, std::string_view place)>;
 
 enum class ReturnQuantity {
     Sun,    // the Sun's longitude
@@ -38,12 +48,12 @@ ReturnQuantity returnQuantityOf(int kind);
 // The work record's returnTarget (degrees) and calcJd (start of the search,
 // UT) are set; finds the first moment from there on (never before it) where
 // the quantity reaches the target, sets utJd = calcJd to it, gmtCorrection to
-// the correction of the remembered town at that moment when the record's place
-// is that town (db/towns.h rememberedTownCorrection), localJd = utJd -
-// gmtCorrection, and computes the bodies, the houses and, when
-// lunarDay >= 0, the lunar day. False, with the record unchanged apart from
-// calcJd, when the start or the result lies outside the ephemeris range.
-bool findReturn(ChartRecord& work, ReturnQuantity quantity);
+// what zoneAt gives for that moment and the record's place (kept when it
+// gives none or is empty), localJd = utJd - gmtCorrection, and computes the
+// bodies, the houses and, when lunarDay >= 0, the lunar day. False, with the
+// record unchanged apart from calcJd, when the start or the result lies
+// outside the ephemeris range.
+bool findReturn(ChartRecord& work, ReturnQuantity quantity, const ZoneCorrectionAt& zoneAt = {});
 
 // Work records of the return searches, each from a natal chart whose points
 // are computed: a copy of the natal chart (place, texts, house system) with
@@ -72,7 +82,7 @@ ChartRecord preparePhaseChart(const ChartRecord& natal, int kind, double startJd
 // 103, 10 days after or 35 days before for the others; kind 101 also moves
 // its target by 30 degrees, 107 takes the chart's own Moon-Sun phase. The
 // reference block and referenceKind stay. Nothing changes for other kinds or
-// when the search leaves the ephemeris range.
-void stepReturn(ChartRecord& chart, bool forward);
+// when the search leaves the ephemeris range. zoneAt as for findReturn.
+void stepReturn(ChartRecord& chart, bool forward, const ZoneCorrectionAt& zoneAt = {});
 
 }  // namespace kelm

@@ -6,6 +6,7 @@
 
 #include "astro/angles.h"
 #include "chart/aspects.h"
+#include "chart/chart_settings.h"
 #include "chart/orb_set.h"
 #include "cli/chart_command.h"
 #include "cli/settings_command.h"
@@ -13,6 +14,7 @@
 #include "cli/town_command.h"
 #include "config/options.h"
 #include "config/settings.h"
+#include "db/orb_assignments.h"
 #include "platform/codepage.h"
 #include "platform/messages.h"
 #include "platform/text_format.h"

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "chart/chart_record.h"
+#include "chart/chart_settings.h"
 #include "cli/arguments.h"
 #include "cli/town_command.h"
 #include "config/settings.h"

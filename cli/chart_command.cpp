@@ -11,6 +11,7 @@
 #include "astro/calendar.h"
 #include "astro/ephemeris.h"
 #include "chart/chart.h"
+#include "chart/chart_settings.h"
 #include "chart/chart_state.h"
 #include "cli/text_columns.h"
 #include "cli/town_command.h"

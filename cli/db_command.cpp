@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "astro/calendar.h"
+#include "chart/chart_settings.h"
 #include "cli/arguments.h"
 #include "cli/settings_command.h"
 #include "config/settings.h"

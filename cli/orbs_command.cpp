@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "chart/chart_settings.h"
 #include "cli/arguments.h"
 #include "cli/settings_command.h"
 #include "cli/town_command.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "astro/calendar.h"
+#include "chart/chart_settings.h"
 #include "chart/chart_state.h"
 #include "config/options.h"
 #include "config/settings.h"

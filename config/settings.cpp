@@ -8,14 +8,13 @@
 #include <span>
 #include <system_error>
 
-#include "astro/calendar.h"
-#include "astro/constants.h"
-#include "chart/chart_state.h"
 #include "config/options.h"
 #include "config/ui_texts.h"
+#include "platform/blanks.h"
 #include "platform/codepage.h"
 #include "platform/file_io.h"
 #include "platform/messages.h"
+#include "platform/number_text.h"
 
 namespace kelm {
 namespace {
@@ -41,50 +40,6 @@ constexpr std::size_t kValuesPerGroup = 10;
 
 // ---------------------------------------------------------------- reading --
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-// The white space that C's number readers skip before a number.
-bool isSpace(char c) { return isBlank(c) || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-
-std::string_view withoutLeadingBlanks(std::string_view text)
-{
-    while (!text.empty() && isBlank(text.front())) {
-        text.remove_prefix(1);
-    }
-    return text;
-}
-
-std::string_view withoutTrailingBlanks(std::string_view text)
-{
-    while (!text.empty() && isBlank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
-// C's atoi: optional white space, optional sign, decimal digits up to the
-// first other character; 0 when there are none. The value saturates instead
-// of overflowing; callers keep the bits they store.
-std::int64_t readInteger(std::string_view text)
-{
-    std::size_t i = 0;
-    while (i < text.size() && isSpace(text[i])) {
-        ++i;
-    }
-    bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    constexpr std::int64_t kLimit = std::numeric_limits<std::int64_t>::max() / 10 - 1;
-    std::int64_t value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        if (value < kLimit) {
-            value = value * 10 + (text[i] - '0');
-        }
-    }
-    return negative ? -value : value;
-}
-
 // The low 32 bits, as a 32-bit value written back with "%ld" is.
 std::int32_t lowWord(std::int64_t value)
 {
@@ -94,41 +49,6 @@ std::int32_t lowWord(std::int64_t value)
 std::uint8_t lowByte(std::int64_t value)
 {
     return static_cast<std::uint8_t>(static_cast<std::uint64_t>(value) & 0xFFU);
-}
-
-// C's strtod in the "C" locale (the decimal point is always '.', whatever the
-// locale of the process): optional white space and sign, then a decimal or
-// hexadecimal number, "inf" or "nan"; 0.0 when there is no number. None for a
-// number no double can hold usefully (infinite, NaN, out of range).
-std::optional<double> readReal(std::string_view text)
-{
-    std::size_t i = 0;
-    while (i < text.size() && isSpace(text[i])) {
-        ++i;
-    }
-    bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
-        return 0.0;  // a second sign: no number
-    }
-    auto format = std::chars_format::general;
-    if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
-        format = std::chars_format::hex;
-        i += 2;
-    }
-    double value = 0.0;
-    const char* begin = text.data() + i;
-    const auto [end, error] = std::from_chars(begin, text.data() + text.size(), value, format);
-    if (error == std::errc::invalid_argument) {
-        return 0.0;  // "0x" without hexadecimal digits reads as its "0" too
-    }
-    if (error == std::errc::result_out_of_range || !std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return negative ? -value : value;
 }
 
 // The words of a list value: separated by blanks and tabs; a word that begins
@@ -165,9 +85,6 @@ std::vector<std::string_view> listWords(std::string_view text, std::size_t maxWo
 // ------------------------------------------------------ values and limits --
 
 // Ranges of the values a user can mean; anything else leaves the value as it was.
-bool isZoneCorrection(double days) { return std::fabs(days) <= 1.0; }
-bool isLatitude(double degrees) { return std::fabs(degrees) <= 90.0; }
-bool isLongitude(double degrees) { return std::fabs(degrees) <= 180.0; }
 bool isPositive(double value) { return value > 0.0; }
 bool isNotNegative(double value) { return value >= 0.0; }
 bool isAnyReal(double) { return true; }
@@ -225,22 +142,11 @@ void storeOptionBytes(std::string_view value)
     }
 }
 
-// A moment the file names is taken only when the ephemeris can serve it; a
-// text that is no date (fewer than three parts, year 0) gives -1 and is not.
-void storeMoment(std::string_view value)
-{
-    const double jd = parseDateTime(value, false);
-    if (jd >= kFirstValidJd && jd <= kLastValidJd) {
-        currentChart().localJd = jd;
-    }
-}
-
 void storeHouseSystem(std::string_view value)
 {
     const std::int64_t code = readInteger(value);
     if (code >= 1 && code <= 12) {
         programOptions().houseSetting = static_cast<std::int16_t>(code);
-        currentChart().houseSystem = static_cast<std::int16_t>(code);
     }
 }
 
@@ -262,17 +168,11 @@ void storeEclipseWindows(std::string_view value)
 
 // ---------------------------------------------------------------- writing --
 
-std::string fixed(double value, int decimals)
-{
-    char buffer[512];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-    return result.ec == std::errc() ? std::string(buffer, result.ptr) : std::string("0");
-}
-
 // A text on one line of the file: a line end inside it (which only a value
 // set while the program runs can hold) would start a line of its own.
-std::string lineText(std::string_view text)
+}  // namespace
+
+std::string settingsLineText(std::string_view text)
 {
     std::string line(text);
     for (char& c : line) {
@@ -283,11 +183,13 @@ std::string lineText(std::string_view text)
     return line;
 }
 
+namespace {
+
 // A word of a list as the list reader gets it back: quoted when it is empty
 // or holds a blank.
 std::string listWord(std::string_view word)
 {
-    const std::string text = lineText(word);
+    const std::string text = settingsLineText(word);
     const bool needsQuotes = text.empty() || text.find_first_of(" \t") != std::string::npos;
     const bool canQuote = text.find('"') == std::string::npos;
     return needsQuotes && canQuote ? "\"" + text + "\"" : text;
@@ -318,7 +220,7 @@ std::string realList(std::span<const Real> values)
 {
     std::string text;
     for (const Real value : values) {
-        text += ' ' + fixed(static_cast<double>(value), 1);
+        text += ' ' + fixedText(static_cast<double>(value), 1);
     }
     return text;
 }
@@ -344,47 +246,15 @@ std::string eclipseWindowsText()
 
 // ------------------------------------------------------------ the keys --
 
-// One key of the file: how its value is read and how it is written. The
-// table is in the order of the lines of the file. The eclipse-orb lines are
-// read by the rule on their keys' prefixes instead (read is null).
-struct SettingsKey {
-    std::string_view key;
-    void (*read)(std::string_view value);
-    std::string (*write)();
-};
-
-ChartRecord& chart() { return currentChart(); }
-ChartRecord& statusPlace() { return secondPlace(); }
-
+// The lines of the values kept here, in the order of the file after the
+// lines that carry a chart. The eclipse-orb lines are read by the rule on
+// their keys' prefixes instead (read is null).
 constexpr std::int64_t kInt16Max = std::numeric_limits<std::int16_t>::max();
 constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
 constexpr std::int64_t kLargestFontSize = 200;
 
 // clang-format off
-const SettingsKey kKeys[] = {
-    {"JD", storeMoment, [] { return std::string(formatDateTime(chart().localJd)); }},
-    {"GMTPOP", [](std::string_view v) { storeReal(v, chart().gmtCorrection, isZoneCorrection); },
-        [] { return fixed(chart().gmtCorrection, 8); }},
-    {"LAT", [](std::string_view v) { storeReal(v, chart().latitude, isLatitude); },
-        [] { return fixed(chart().latitude, 8); }},
-    {"LONG", [](std::string_view v) { storeReal(v, chart().longitude, isLongitude); },
-        [] { return fixed(chart().longitude, 8); }},
-    {"NAME", [](std::string_view v) { storeText(v, chart().name, kChartTextLimit); },
-        [] { return lineText(chart().name); }},
-    {"COMMENT", [](std::string_view v) { storeText(v, chart().comment, kChartTextLimit); },
-        [] { return lineText(chart().comment); }},
-    {"MESTO", [](std::string_view v) { storeText(v, chart().place, kChartTextLimit); },
-        [] { return lineText(chart().place); }},
-    {"SEX", [](std::string_view v) { chart().sex = lowByte(readInteger(v)); },
-        [] { return std::to_string(chart().sex); }},
-    {"SPop", [](std::string_view v) { storeReal(v, statusPlace().gmtCorrection, isZoneCorrection); },
-        [] { return fixed(statusPlace().gmtCorrection, 8); }},
-    {"SLat", [](std::string_view v) { storeReal(v, statusPlace().latitude, isLatitude); },
-        [] { return fixed(statusPlace().latitude, 8); }},
-    {"SLong", [](std::string_view v) { storeReal(v, statusPlace().longitude, isLongitude); },
-        [] { return fixed(statusPlace().longitude, 8); }},
-    {"SMesto", [](std::string_view v) { storeText(v, statusPlace().place, kChartTextLimit); },
-        [] { return lineText(statusPlace().place); }},
+const SettingsLine kKeys[] = {
     {"MaskP", [](std::string_view v) { programOptions().maskP = lowWord(readInteger(v)); },
         [] { return std::to_string(programOptions().maskP); }},
     {"MaskA", [](std::string_view v) { programOptions().maskA = lowWord(readInteger(v)); },
@@ -392,56 +262,56 @@ const SettingsKey kKeys[] = {
     {"Ov", storeOptionBytes, optionBytesText},
     {"HouseSet", storeHouseSystem, [] { return std::to_string(programOptions().houseSetting); }},
     {"BASA", [](std::string_view v) { storeText(v, settings.chartBaseFile, kFileNameText); },
-        [] { return lineText(settings.chartBaseFile); }},
+        [] { return settingsLineText(settings.chartBaseFile); }},
     {"DIRBASA", [](std::string_view v) { storeText(v, settings.chartBaseDirectory, kDirectoryText); },
-        [] { return lineText(settings.chartBaseDirectory); }},
+        [] { return settingsLineText(settings.chartBaseDirectory); }},
     {"FileTime", [](std::string_view v) { storeText(v, settings.fileTime, kFileNameText); },
-        [] { return lineText(settings.fileTime); }},
+        [] { return settingsLineText(settings.fileTime); }},
     {"Obr", [](std::string_view v) { storeText(v, settings.chartSearchPattern, kSearchText); },
-        [] { return lineText(settings.chartSearchPattern); }},
+        [] { return settingsLineText(settings.chartSearchPattern); }},
     {"Town", [](std::string_view v) { storeText(v, settings.townSearchText, kSearchText); },
-        [] { return lineText(settings.townSearchText); }},
+        [] { return settingsLineText(settings.townSearchText); }},
     {"ORBFILE", storeOrbFile, [] { return listWord(settings.orbFile); }},
     {"BegG", [](std::string_view v) { storeText(v, settings.forecastBegin, kShortText); },
-        [] { return lineText(settings.forecastBegin); }},
+        [] { return settingsLineText(settings.forecastBegin); }},
     {"EndG", [](std::string_view v) { storeText(v, settings.forecastEnd, kShortText); },
-        [] { return lineText(settings.forecastEnd); }},
+        [] { return settingsLineText(settings.forecastEnd); }},
     {"BegRect", [](std::string_view v) { storeText(v, settings.rectificationBegin, kShortText); },
-        [] { return lineText(settings.rectificationBegin); }},
+        [] { return settingsLineText(settings.rectificationBegin); }},
     {"EndRect", [](std::string_view v) { storeText(v, settings.rectificationEnd, kShortText); },
-        [] { return lineText(settings.rectificationEnd); }},
+        [] { return settingsLineText(settings.rectificationEnd); }},
     {"StepRect", [](std::string_view v) { storeInteger(v, settings.rectificationStepSeconds, 1, kInt32Max); },
         [] { return std::to_string(settings.rectificationStepSeconds); }},
     {"PorRect", [](std::string_view v) { storeInteger(v, settings.rectificationResultCount, 0, kInt32Max); },
         [] { return std::to_string(settings.rectificationResultCount); }},
     {"SbName", [](std::string_view v) { storeText(v, settings.userEventsFile, kShortText); },
-        [] { return lineText(settings.userEventsFile); }},
+        [] { return settingsLineText(settings.userEventsFile); }},
     {"BegRP", [](std::string_view v) { storeText(v, settings.eventForecastBegin, kShortText); },
-        [] { return lineText(settings.eventForecastBegin); }},
+        [] { return settingsLineText(settings.eventForecastBegin); }},
     {"EndRP", [](std::string_view v) { storeText(v, settings.eventForecastEnd, kShortText); },
-        [] { return lineText(settings.eventForecastEnd); }},
+        [] { return settingsLineText(settings.eventForecastEnd); }},
     {"StepRP", [](std::string_view v) { storeReal(v, settings.eventForecastStepDays, isPositive); },
-        [] { return fixed(settings.eventForecastStepDays, 3); }},
+        [] { return fixedText(settings.eventForecastStepDays, 3); }},
     {"OrbH", [](std::string_view v) { storeReal(v, settings.expressHouseOrb, isNotNegative); },
-        [] { return fixed(settings.expressHouseOrb, 3); }},
+        [] { return fixedText(settings.expressHouseOrb, 3); }},
     {"kBind", [](std::string_view v) { storeReal(v, settings.binduLineSpacing, isPositive); },
-        [] { return fixed(settings.binduLineSpacing, 3); }},
+        [] { return fixedText(settings.binduLineSpacing, 3); }},
     {"hT", [](std::string_view v) { storeInteger(v, settings.textFontSize, 1, kLargestFontSize); },
         [] { return std::to_string(settings.textFontSize); }},
     {"NamRed", [](std::string_view v) { storeText(v, settings.editorProgram, kProgramPathText); },
-        [] { return lineText(settings.editorProgram); }},
+        [] { return settingsLineText(settings.editorProgram); }},
     {"AspAll", [](std::string_view v) { storeText(v, settings.aspectAngles, kFileNameText); },
-        [] { return lineText(settings.aspectAngles); }},
+        [] { return settingsLineText(settings.aspectAngles); }},
     {"InterV", [](std::string_view v) { storeText(v, settings.searchInterval, kIntervalText); },
-        [] { return lineText(settings.searchInterval); }},
+        [] { return settingsLineText(settings.searchInterval); }},
     {"GEF", [](std::string_view v) { storeText(v, settings.graphicEphemeris, kFileNameText); },
-        [] { return lineText(settings.graphicEphemeris); }},
+        [] { return settingsLineText(settings.graphicEphemeris); }},
     {"GNZ", [](std::string_view v) { storeText(v, settings.graphicForecast, kFileNameText); },
-        [] { return lineText(settings.graphicForecast); }},
+        [] { return settingsLineText(settings.graphicForecast); }},
     {"StepA", [](std::string_view v) { storeText(v, settings.searchStep, kStepText); },
-        [] { return lineText(settings.searchStep); }},
+        [] { return settingsLineText(settings.searchStep); }},
     {"CYCL", [](std::string_view v) { storeText(v, settings.cycleMethod, kFileNameText); },
-        [] { return lineText(settings.cycleMethod); }},
+        [] { return settingsLineText(settings.cycleMethod); }},
     {"AML", [](std::string_view v) { storeInteger(v, settings.statusLineSeconds, 0, kInt16Max); },
         [] { return std::to_string(settings.statusLineSeconds); }},
     {"Zad", [](std::string_view v) { storeInteger(v, settings.animationDelayMs, 0, kInt16Max); },
@@ -467,7 +337,7 @@ const SettingsKey kKeys[] = {
 // Keys that begin so are eclipse-orb lines; the next character picks the table.
 bool isEclipseOrbKey(std::string_view key) { return key.starts_with("EclOrb") || key.starts_with("OrbEcl"); }
 
-void readSettingsLine(std::string_view line)
+void readSettingsLine(std::string_view line, SettingsLines chartLines)
 {
     if (!line.empty() && line.back() == '\r') {
         line.remove_suffix(1);
@@ -475,7 +345,7 @@ void readSettingsLine(std::string_view line)
     // A stray carriage return inside a line reads as a blank, as it is written.
     std::string withoutReturns;
     if (line.find('\r') != std::string_view::npos) {
-        withoutReturns = lineText(line);
+        withoutReturns = settingsLineText(line);
         line = withoutReturns;
     }
     if (withoutLeadingBlanks(line).empty() || line.front() == '*') {
@@ -492,10 +362,12 @@ void readSettingsLine(std::string_view line)
         storeRealList(value, solar ? settings.solarEclipseOrbs : settings.lunarEclipseOrbs, isEclipseOrb);
         return;
     }
-    for (const auto& entry : kKeys) {
-        if (entry.key == key && entry.read) {
-            entry.read(value);
-            return;
+    // A key both layers read (HouseSet) reaches both.
+    for (const SettingsLines lines : {chartLines, SettingsLines(kKeys)}) {
+        for (const auto& entry : lines) {
+            if (entry.key == key && entry.read) {
+                entry.read(value);
+            }
         }
     }
 }
@@ -511,11 +383,9 @@ void fetchNameLists()
     lists.returnKindNames = uiList("TSL");
 }
 
-// Every value the file carries, back to its default.
+// Every value kept here that the file carries, back to its default.
 void resetFileValues()
 {
-    currentChart() = ChartRecord{};
-    secondPlace() = ChartRecord{};
     resetProgramOptions();
     settings = ProgramSettings{};
 }
@@ -545,7 +415,7 @@ void resetProgramSettings()
     lists = NameLists{};
 }
 
-void readSettingsText(std::string_view fileBytes)
+void readSettingsLines(std::string_view fileBytes, SettingsLines chartLines)
 {
     const std::string text = ansiFileTextToUtf8(fileBytes);
     std::string_view rest = text;
@@ -555,51 +425,54 @@ void readSettingsText(std::string_view fileBytes)
     }
     while (!rest.empty()) {
         const std::size_t end = rest.find('\n');
-        readSettingsLine(rest.substr(0, end));
+        readSettingsLine(rest.substr(0, end), chartLines);
         rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
     }
 }
 
-void loadSettings()
+void loadSettingsFile(SettingsLines chartLines)
 {
     loadUiTexts(kUiTextFile);
     loadUiTexts(kMenuFile);
     fetchNameLists();
     resetFileValues();
     if (const auto bytes = readFileBytes(kSettingsFile)) {
-        readSettingsText(*bytes);
+        readSettingsLines(*bytes, chartLines);
     } else {
         showWarningF(kCannotOpenFile, kSettingsFile);
     }
     settings.textFontFace = textFontFaceFromOptions();
-    ChartRecord& current = currentChart();
-    current.utJd = current.calcJd = current.localJd + current.gmtCorrection;
     if (optionByte(kOptDebugJournal) != 0) {
         std::remove(kJournalFileName);
         resetJournalState();  // the new journal starts with its run marker
     }
 }
 
-std::string settingsFileText()
+std::string settingsLinesText(SettingsLines chartLines)
 {
     std::string text;
-    for (const auto& entry : kKeys) {
-        text += entry.key;
-        text += '=';
-        text += entry.write();
-        text += "\r\n";
+    for (const SettingsLines lines : {chartLines, SettingsLines(kKeys)}) {
+        for (const auto& entry : lines) {
+            if (!entry.write) {
+                continue;
+            }
+            text += entry.key;
+            text += '=';
+            text += entry.write();
+            text += "\r\n";
+        }
     }
     return text;
 }
 
-void saveSettings()
+void saveSettingsFile(SettingsLines chartLines)
 {
     std::FILE* file = std::fopen(kSettingsFile, "wb");
     if (!file) {
         showWarningF(kCannotOpenFile, kSettingsFile);
         return;
     }
-    const std::string text = settingsFileText();
+    const std::string text = settingsLinesText(chartLines);
     const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
     if (std::fclose(file) != 0 || !written) {
         showWarningF(kCannotOpenFile, kSettingsFile);  // a full disk: the user must know

@@ -19,6 +19,10 @@
 //   status-line place (secondPlace()): SPop, SLat, SLong, SMesto;
 //   programOptions() (config/options.h): MaskP, MaskA, Ov, HouseSet;
 //   programSettings() below: everything else.
+// The charts live in a layer above this one, so the lines that carry them are
+// that layer's (chart/chart_settings.h), which hands them to the reader and
+// the writer here. The program loads and saves the whole file through
+// chart/chart_settings.h.
 //
 // Values are read leniently, as a hand-edited file deserves: a number that
 // does not parse reads as 0, a text longer than its limit is cut at the limit
@@ -31,6 +35,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -136,24 +141,37 @@ ProgramSettings& programSettings();
 // Back to the state of a fresh start: the settings above and the name lists.
 void resetProgramSettings();
 
-// Start-up: loads the UI texts "kelmw.t" and "menu.t", fetches the name lists,
-// resets every value the file carries to its default (current chart,
-// status-line place, options, settings), reads "kelm.ini" (a missing file gives
-// the warning "Не открывается файл kelm.ini" and keeps the defaults), sets the
-// text font face, the current chart's utJd and calcJd (localJd +
-// gmtCorrection), and deletes the journal when option byte 12 is set.
-void loadSettings();
+// One line of the file: its key, how its value is read (null: only
+// written) and how it is written (null: only read).
+struct SettingsLine {
+    std::string_view key;
+    void (*read)(std::string_view value);
+    std::string (*write)();
+};
+using SettingsLines = std::span<const SettingsLine>;
+
+// A text on one line of the file: a line end inside it (which only a value
+// set while the program runs can hold) would start a line of its own.
+std::string settingsLineText(std::string_view text);
+
+// Loads the UI texts "kelmw.t" and "menu.t", fetches the name lists, resets
+// the options and the settings to their defaults, reads "kelm.ini" with the
+// chart's lines beside the lines kept here (a missing file gives the warning
+// "Не открывается файл kelm.ini" and keeps the defaults), sets the text font
+// face, and deletes the journal when option byte 12 is set.
+void loadSettingsFile(SettingsLines chartLines);
 
 // Reads the lines of a settings text (the bytes of a whole file) into the
-// values; values its lines do not name stay as they are.
-void readSettingsText(std::string_view fileBytes);
+// values; values its lines do not name stay as they are. A key that both the
+// chart's lines and the lines here read (HouseSet) reaches both.
+void readSettingsLines(std::string_view fileBytes, SettingsLines chartLines);
 
-// The 32 lines of the settings file for the present values, in their order,
-// each ending in CR LF.
-std::string settingsFileText();
+// The lines of the settings file for the present values, the chart's lines
+// first, in their order, each ending in CR LF.
+std::string settingsLinesText(SettingsLines chartLines);
 
 // Writes "kelm.ini" (truncating it); a file that cannot be opened gives the
 // warning "Не открывается файл kelm.ini".
-void saveSettings();
+void saveSettingsFile(SettingsLines chartLines);
 
 }  // namespace kelm

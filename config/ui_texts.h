@@ -65,6 +65,11 @@ std::vector<std::string> uiListItems(std::string_view key);
 // Shows uiText(key) as a warning.
 void uiWarning(std::string_view key);
 
+// A UI text with its "%s" placeholders filled in order ("%%" is a percent
+// sign; any other '%' is kept as it is), so that a text file never acts as a
+// printf format.
+std::string fillUiText(std::string_view text, const std::vector<std::string>& values);
+
 // The current report output. printUiText writes there; the report writer
 // installs its sink while a report is open. Until a sink is installed (or
 // after an empty one is installed) text is kept in a buffer, so text printed

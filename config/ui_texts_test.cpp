@@ -253,5 +253,12 @@ TEST_F(UiTextsTest, PrintUiTextGoesToTheReportOutput)
     EXPECT_EQ(report, "Напряжённые аспекты");
 }
 
+TEST(FillUiTextTest, FillsPlaceholdersInOrderAndLeavesOtherPercentSigns)
+{
+    EXPECT_EQ(fillUiText("База данных %s: %s", {"abasa", "Общая"}), "База данных abasa: Общая");
+    EXPECT_EQ(fillUiText("%s %d 100%% %s", {"a"}), "a %d 100% ");
+    EXPECT_EQ(fillUiText("нет", {"a"}), "нет");
+}
+
 }  // namespace
 }  // namespace kelm

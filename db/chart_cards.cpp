@@ -212,25 +212,6 @@ void warnDatabaseNotOpened(const std::string& baseName)
     showWarning(fillUiText(uiText("NoB%s"), {baseName}));
 }
 
-std::string fillUiText(std::string_view text, const std::vector<std::string>& values)
-{
-    std::string filled;
-    std::size_t next = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 1 < text.size() && text[i + 1] == 's') {
-            filled += next < values.size() ? values[next] : std::string();
-            ++next;
-            ++i;
-        } else if (text[i] == '%' && i + 1 < text.size() && text[i + 1] == '%') {
-            filled += '%';
-            ++i;
-        } else {
-            filled += text[i];
-        }
-    }
-    return filled;
-}
-
 // ---- Charts and cards ------------------------------------------------------
 
 ChartRecord chartFromCard(const CardFields& card)

@@ -71,11 +71,6 @@ double cardNumber(std::string_view text);
 // (the UI text "NoB%s" with the name).
 void warnDatabaseNotOpened(const std::string& baseName);
 
-// A UI text with its "%s" placeholders filled in order ("%%" is a percent
-// sign; any other '%' is kept as it is), so that a text file never acts as a
-// printf format.
-std::string fillUiText(std::string_view text, const std::vector<std::string>& values);
-
 // ---- Charts and cards ------------------------------------------------------
 
 // A chart record for the card (UTF-8 fields): the current chart with the

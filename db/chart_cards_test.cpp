@@ -66,13 +66,6 @@ const CardFields kAndreeva = cardOf({{2, "АНДРЕЕВА АННА"}, {3, "20.0
 const CardFields kSmith = cardOf({{2, "Smith John"}, {3, "15.07.1970"}, {4, "23:59:00"},
                                   {7, "London"}});
 
-TEST(FillUiTextTest, FillsPlaceholdersInOrderAndLeavesOtherPercentSigns)
-{
-    EXPECT_EQ(fillUiText("База данных %s: %s", {"abasa", "Общая"}), "База данных abasa: Общая");
-    EXPECT_EQ(fillUiText("%s %d 100%% %s", {"a"}), "a %d 100% ");
-    EXPECT_EQ(fillUiText("нет", {"a"}), "нет");
-}
-
 TEST(CardNumberTest, ReadsTheNumberAtTheStartOfAField)
 {
     const std::pair<const char*, double> cases[] = {

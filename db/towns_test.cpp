@@ -465,14 +465,14 @@ TEST_F(ShippedTableTest, ReturnChartsTakeTheCorrectionAtTheirOwnMoment)
     // zdump -v -c 2020,2021 Europe/Moscow: gmtoff=10800 all of 2020.
     for (const auto& [year, hoursEast] : {std::pair{2012, 4.0}, std::pair{2020, 3.0}}) {
         ChartRecord work = prepareSolarReturn(natal, year);
-        ASSERT_TRUE(findReturn(work, ReturnQuantity::Sun));
+        ASSERT_TRUE(findReturn(work, ReturnQuantity::Sun, rememberedTownCorrection));
         EXPECT_DOUBLE_EQ(work.gmtCorrection, -hoursEast / 24.0) << year;
         EXPECT_DOUBLE_EQ(work.localJd, work.utJd - work.gmtCorrection) << year;
     }
     // Another place keeps the correction it started with.
     natal.place = "Тула";
     ChartRecord work = prepareSolarReturn(natal, 2020);
-    ASSERT_TRUE(findReturn(work, ReturnQuantity::Sun));
+    ASSERT_TRUE(findReturn(work, ReturnQuantity::Sun, rememberedTownCorrection));
     EXPECT_DOUBLE_EQ(work.gmtCorrection, -4.0 / 24.0);
 }
 

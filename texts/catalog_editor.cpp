@@ -3,7 +3,6 @@
 #include <fstream>
 
 #include "config/ui_texts.h"
-#include "db/chart_cards.h"
 #include "platform/codepage.h"
 #include "platform/file_io.h"
 #include "platform/messages.h"

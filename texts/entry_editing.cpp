@@ -6,7 +6,6 @@
 
 #include "config/options.h"
 #include "config/ui_texts.h"
-#include "db/chart_cards.h"
 #include "platform/codepage.h"
 #include "platform/file_io.h"
 #include "platform/messages.h"

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "chart/chart_state.h"
+#include "chart/chart_settings.h"
 #include "config/options.h"
 #include "config/settings.h"
 #include "platform/codepage.h"

@@ -25,7 +25,7 @@
 
 #include "chart/orb_set.h"
 #include "platform/file_io.h"
-#include "tools/glyphs/symbol_font_table.h"
+#include "app/symbol_font_table.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "config/settings.h"
+#include "chart/chart_settings.h"
 
 #include <gtest/gtest.h>
 
