@@ -12,27 +12,17 @@
 
 #include "astro/calendar.h"
 #include "config/ui_texts.h"
+#include "db/card_database_format.h"
 #include "platform/messages.h"
 
 namespace kelm {
 namespace {
 
 // ---------------------------------------------------------------------------
-// File layout. Every integer on disk is a little-endian int16; they are read
+// File layout (db/card_database.h has the tables, db/card_database_format.h
+// the names). Every integer on disk is a little-endian int16; they are read
 // and written byte by byte so that the layout never depends on the host.
 
-constexpr int kHeaderBytes = 16;
-constexpr int kCreatedHeaderSize = 2048;
-constexpr int kCreatedPageSize = 2048;
-constexpr int kLeafEntriesStart = 4;   // freeBytes, isLeaf
-constexpr int kInnerEntriesStart = 6;  // freeBytes, isLeaf, firstChild
-// Smallest page that still takes two of the longest entries on each side of
-// a split; anything smaller is not an index this code can maintain.
-constexpr int kMinPageSize = 128;
-constexpr int kMaxPageNumber = 32767;   // page numbers are int16
-constexpr int kMaxBlockNumber = 32767;  // block numbers are int16
-constexpr int kMaxRecordSize = kDataBlockSize - 2;  // 4094: a block less its used field
-constexpr int kMaxCardDataSize = 4088;
 constexpr int kCacheSlots = 4;
 constexpr unsigned kUseCountLimit = 64000;
 constexpr int kFreeTableGrowth = 10;
@@ -190,27 +180,27 @@ struct IndexHeader {
 IndexHeader decodeHeader(const std::uint8_t* bytes)
 {
     IndexHeader header;
-    header.headerSize = readInt16(bytes + 0);
-    header.pageSize = readInt16(bytes + 2);
-    header.maxKeyLength = readInt16(bytes + 4);
-    header.height = readInt16(bytes + 6);
-    header.pageCount = readInt16(bytes + 8);
-    header.rootPage = readInt16(bytes + 10);
-    header.reserved = readInt16(bytes + 12);
-    header.blockSize = readInt16(bytes + 14);
+    header.headerSize = readInt16(bytes + kIndexHeaderSizeOffset);
+    header.pageSize = readInt16(bytes + kIndexPageSizeOffset);
+    header.maxKeyLength = readInt16(bytes + kIndexMaxKeyLengthOffset);
+    header.height = readInt16(bytes + kIndexHeightOffset);
+    header.pageCount = readInt16(bytes + kIndexPageCountOffset);
+    header.rootPage = readInt16(bytes + kIndexRootPageOffset);
+    header.reserved = readInt16(bytes + kIndexReservedOffset);
+    header.blockSize = readInt16(bytes + kIndexBlockSizeOffset);
     return header;
 }
 
 void encodeHeader(const IndexHeader& header, std::uint8_t* bytes)
 {
-    writeInt16(bytes + 0, header.headerSize);
-    writeInt16(bytes + 2, header.pageSize);
-    writeInt16(bytes + 4, header.maxKeyLength);
-    writeInt16(bytes + 6, header.height);
-    writeInt16(bytes + 8, header.pageCount);
-    writeInt16(bytes + 10, header.rootPage);
-    writeInt16(bytes + 12, header.reserved);
-    writeInt16(bytes + 14, header.blockSize);
+    writeInt16(bytes + kIndexHeaderSizeOffset, header.headerSize);
+    writeInt16(bytes + kIndexPageSizeOffset, header.pageSize);
+    writeInt16(bytes + kIndexMaxKeyLengthOffset, header.maxKeyLength);
+    writeInt16(bytes + kIndexHeightOffset, header.height);
+    writeInt16(bytes + kIndexPageCountOffset, header.pageCount);
+    writeInt16(bytes + kIndexRootPageOffset, header.rootPage);
+    writeInt16(bytes + kIndexReservedOffset, header.reserved);
+    writeInt16(bytes + kIndexBlockSizeOffset, header.blockSize);
 }
 
 // Why a header cannot be used, or empty when it can. The tree must fit in
@@ -218,7 +208,7 @@ void encodeHeader(const IndexHeader& header, std::uint8_t* bytes)
 // page of its own), which bounds every descent.
 std::string headerProblem(const IndexHeader& header, std::int64_t indexFileLength)
 {
-    if (header.headerSize < kHeaderBytes) {
+    if (header.headerSize < kIndexHeaderBytes) {
         return "headerSize " + std::to_string(header.headerSize) + " is below 16";
     }
     if (header.pageSize < kMinPageSize) {
@@ -249,8 +239,8 @@ std::string headerProblem(const IndexHeader& header, std::int64_t indexFileLengt
 }
 
 // ---------------------------------------------------------------------------
-// Index pages. A page's entries run from its start (4 on a leaf, 6 on an
-// inner page) to pageSize - freeBytes.
+// Index pages. A page's entries run from its start (kLeafEntriesStart or
+// kInnerEntriesStart) to pageSize - freeBytes.
 
 struct PageEntry {
     int offset = 0;
@@ -262,15 +252,18 @@ struct PageEntry {
 };
 
 int entriesStart(bool leaf) { return leaf ? kLeafEntriesStart : kInnerEntriesStart; }
-int entrySize(int keyLength, bool leaf) { return keyLength + (leaf ? 4 : 6); }
+int entrySize(int keyLength, bool leaf)
+{
+    return keyLength + (leaf ? kLeafEntryOverhead : kInnerEntryOverhead);
+}
 
 struct PageView {
     const std::uint8_t* bytes;
     int pageSize;
 
-    int freeBytes() const { return readInt16(bytes); }
-    bool isLeaf() const { return readInt16(bytes + 2) == 1; }
-    int firstChild() const { return readInt16(bytes + 4); }
+    int freeBytes() const { return readInt16(bytes + kPageFreeBytesOffset); }
+    bool isLeaf() const { return readInt16(bytes + kPageIsLeafOffset) == 1; }
+    int firstChild() const { return readInt16(bytes + kPageFirstChildOffset); }
     int start() const { return entriesStart(isLeaf()); }
     int end() const { return pageSize - freeBytes(); }
 
@@ -279,7 +272,7 @@ struct PageView {
     {
         const bool leaf = isLeaf();
         const int limit = end();
-        if (offset < start() || offset + 2 > limit) {
+        if (offset < start() || offset + kEntryKeyOffset > limit) {
             return std::nullopt;
         }
         PageEntry entry;
@@ -292,9 +285,10 @@ struct PageView {
         if (offset + entry.size > limit) {
             return std::nullopt;
         }
-        entry.key = bytesAsText(bytes + offset + 2, entry.keyLength);
-        entry.block = readInt16(bytes + offset + 2 + entry.keyLength);
-        entry.rightChild = leaf ? 0 : readInt16(bytes + offset + 4 + entry.keyLength);
+        entry.key = bytesAsText(bytes + offset + kEntryKeyOffset, entry.keyLength);
+        entry.block = readInt16(bytes + offset + entryBlockOffset(entry.keyLength));
+        entry.rightChild =
+            leaf ? 0 : readInt16(bytes + offset + entryRightChildOffset(entry.keyLength));
         return entry;
     }
 };
@@ -302,7 +296,7 @@ struct PageView {
 // Why a page read from the file cannot be used, or empty.
 std::string pageProblem(const PageView& page)
 {
-    const int isLeaf = readInt16(page.bytes + 2);
+    const int isLeaf = readInt16(page.bytes + kPageIsLeafOffset);
     if (isLeaf != 0 && isLeaf != 1) {
         return "isLeaf is " + std::to_string(isLeaf);
     }
@@ -489,7 +483,7 @@ void writeCachedPage(int page)
 void writeHeader()
 {
     DatabaseState& db = state();
-    std::uint8_t bytes[kHeaderBytes];
+    std::uint8_t bytes[kIndexHeaderBytes];
     encodeHeader(db.header, bytes);
     if (!db.index.writeAt(0, bytes, sizeof bytes)) {
         writeFailure(db.indexFileName);
@@ -516,12 +510,14 @@ void storePage(int page, const std::vector<std::uint8_t>& bytes)
 }
 
 // A page with no entries (the header check keeps pageSize at least kMinPageSize).
+// Its freeBytes counts from the leaf start whatever its kind: an inner page
+// gets its firstChild and its freeBytes when it is filled, before any use.
 std::vector<std::uint8_t> emptyPage(bool leaf)
 {
     const int pageSize = std::max(state().header.pageSize, kMinPageSize);
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(pageSize), 0);
-    writeInt16(&bytes[0], pageSize - kLeafEntriesStart);
-    writeInt16(&bytes[2], leaf ? 1 : 0);
+    writeInt16(&bytes[kPageFreeBytesOffset], pageSize - kLeafEntriesStart);
+    writeInt16(&bytes[kPageIsLeafOffset], leaf ? 1 : 0);
     return bytes;
 }
 
@@ -584,7 +580,7 @@ PageEntry entryOrFailure(const PageView& view, int page, int offset)
 // page) with the sought key. The hot loop of every lookup.
 int compareEntryKey(const std::uint8_t* bytes, int offset, int keyLength, std::string_view key)
 {
-    return compareKeys(bytesAsText(bytes + offset + 2, keyLength), key);
+    return compareKeys(bytesAsText(bytes + offset + kEntryKeyOffset, keyLength), key);
 }
 
 // Descends from the root through height levels; on each page the first
@@ -614,14 +610,14 @@ KeySearch searchKey(std::string_view key)
             if (order == 0) {
                 search.path.push_back({page, offset});
                 search.found = true;
-                search.block = readInt16(bytes + offset + 2 + keyLength);
+                search.block = readInt16(bytes + offset + entryBlockOffset(keyLength));
                 return search;
             }
             if (order > 0) {
                 break;
             }
             if (!leaf) {
-                child = readInt16(bytes + offset + 4 + keyLength);
+                child = readInt16(bytes + offset + entryRightChildOffset(keyLength));
             }
             offset += keyLength + overhead;
         }
@@ -644,10 +640,10 @@ void encodeEntry(const NewEntry& entry, bool leaf, std::uint8_t* out)
 {
     const int length = static_cast<int>(entry.key.size());
     writeInt16(out, length);
-    std::memcpy(out + 2, entry.key.data(), entry.key.size());
-    writeInt16(out + 2 + length, entry.block);
+    std::memcpy(out + kEntryKeyOffset, entry.key.data(), entry.key.size());
+    writeInt16(out + entryBlockOffset(length), entry.block);
     if (!leaf) {
-        writeInt16(out + 4 + length, entry.rightChild);
+        writeInt16(out + entryRightChildOffset(length), entry.rightChild);
     }
 }
 
@@ -666,7 +662,7 @@ void placeEntry(int page, int offset, const NewEntry& entry)
     std::uint8_t* bytes = pageBytes(slot);
     std::memmove(bytes + offset + size, bytes + offset, static_cast<std::size_t>(end - offset));
     encodeEntry(entry, leaf, bytes + offset);
-    writeInt16(bytes, view.freeBytes() - size);
+    writeInt16(bytes + kPageFreeBytesOffset, view.freeBytes() - size);
     writeCachedPage(page);
 }
 
@@ -711,18 +707,18 @@ SplitResult splitPage(int page)
 
     std::vector<std::uint8_t> left(old.begin(), old.begin() + split.medianStart);
     left.resize(static_cast<std::size_t>(pageSize), 0);
-    writeInt16(left.data(), pageSize - split.medianStart);
+    writeInt16(left.data() + kPageFreeBytesOffset, pageSize - split.medianStart);
 
     std::vector<std::uint8_t> right = emptyPage(leaf);
     int rightEnd = entriesStart(leaf);
     if (!leaf) {
-        writeInt16(right.data() + 4, median->rightChild);
+        writeInt16(right.data() + kPageFirstChildOffset, median->rightChild);
     }
     const int moved = end - split.medianEnd;
     std::memcpy(right.data() + rightEnd, old.data() + split.medianEnd,
                 static_cast<std::size_t>(moved));
     rightEnd += moved;
-    writeInt16(right.data(), pageSize - rightEnd);
+    writeInt16(right.data() + kPageFreeBytesOffset, pageSize - rightEnd);
 
     storePage(page, left);
     storePage(split.newPage, right);
@@ -735,8 +731,8 @@ void growRoot(int oldRoot, const NewEntry& entry)
     DatabaseState& db = state();
     const int root = appendPage(false);
     std::vector<std::uint8_t> bytes = emptyPage(false);
-    writeInt16(&bytes[4], oldRoot);
-    writeInt16(&bytes[0], db.header.pageSize - kInnerEntriesStart);
+    writeInt16(&bytes[kPageFirstChildOffset], oldRoot);
+    writeInt16(&bytes[kPageFreeBytesOffset], db.header.pageSize - kInnerEntriesStart);
     storePage(root, bytes);
     db.header.rootPage = root;
     ++db.header.height;
@@ -775,7 +771,7 @@ void setEntryBlock(int page, int offset, int block)
 {
     const int slot = fetchPage(page);
     const PageEntry entry = entryOrFailure(pageView(slot), page, offset);
-    writeInt16(pageBytes(slot) + offset + 2 + entry.keyLength, block);
+    writeInt16(pageBytes(slot) + offset + entryBlockOffset(entry.keyLength), block);
     writeCachedPage(page);
 }
 
@@ -809,7 +805,7 @@ void removeLeafEntry(int page, int offset)
     std::memmove(bytes + offset, bytes + offset + entry.size,
                  static_cast<std::size_t>(end - offset - entry.size));
     std::memset(bytes + end - entry.size, 0, static_cast<std::size_t>(entry.size));
-    writeInt16(bytes, view.freeBytes() + entry.size);
+    writeInt16(bytes + kPageFreeBytesOffset, view.freeBytes() + entry.size);
     writeCachedPage(page);
 }
 
@@ -823,20 +819,20 @@ bool indexHasRoomToGrow()
 // ---------------------------------------------------------------------------
 // Data blocks.
 
-int usedOf(const std::uint8_t* block) { return readInt16(block); }
+int usedOf(const std::uint8_t* block) { return readInt16(block + kBlockUsedOffset); }
 
 // Free bytes of a block from its used field; a block whose used field is
 // impossible counts as full, so nothing is ever added to it.
 int freeFromUsed(int used)
 {
-    if (used < 0 || used > kMaxRecordSize) {
+    if (used < 0 || used > kMaxRecordBytes) {
         return 0;
     }
-    return kMaxRecordSize - used;
+    return kMaxRecordBytes - used;
 }
 
 // Bytes of records a reader may look at: the used field, kept inside the block.
-int readableUsed(int used) { return std::clamp(used, 0, kMaxRecordSize); }
+int readableUsed(int used) { return std::clamp(used, 0, kMaxRecordBytes); }
 
 bool loadBlock(int number)
 {
@@ -877,21 +873,21 @@ struct RecordSpan {
 std::optional<RecordSpan> findRecord(std::string_view key)
 {
     const std::uint8_t* bytes = state().block.bytes.data();
-    const int limit = 2 + readableUsed(usedOf(bytes));
-    int offset = 2;
-    while (offset + 2 <= limit) {
+    const int limit = kBlockRecordsStart + readableUsed(usedOf(bytes));
+    int offset = kBlockRecordsStart;
+    while (offset + kRecordKeyOffset <= limit) {
         const int keyLength = readInt16(bytes + offset);
         if (keyLength < 0 || keyLength > static_cast<int>(kMaxCardKeyLength) ||
-            offset + 4 + keyLength > limit) {
+            offset + recordDataOffset(keyLength) > limit) {
             break;
         }
-        const int dataLength = readInt16(bytes + offset + 2 + keyLength);
-        const int size = keyLength + dataLength + 4;
+        const int dataLength = readInt16(bytes + offset + recordDataLengthOffset(keyLength));
+        const int size = keyLength + dataLength + kRecordOverhead;
         if (dataLength < 0 || dataLength > kDataBlockSize || offset + size > limit) {
             break;
         }
-        if (bytesAsText(bytes + offset + 2, keyLength) == key) {
-            return RecordSpan{offset, size, offset + 4 + keyLength, dataLength};
+        if (bytesAsText(bytes + offset + kRecordKeyOffset, keyLength) == key) {
+            return RecordSpan{offset, size, offset + recordDataOffset(keyLength), dataLength};
         }
         offset += size;
     }
@@ -907,19 +903,19 @@ bool recordsFillUsedBytes(const std::uint8_t* bytes)
     if (used != readableUsed(used)) {
         return false;
     }
-    const int limit = 2 + used;
-    int offset = 2;
-    while (offset + 4 <= limit) {
+    const int limit = kBlockRecordsStart + used;
+    int offset = kBlockRecordsStart;
+    while (offset + kRecordOverhead <= limit) {
         const int keyLength = readInt16(bytes + offset);
         if (keyLength < 0 || keyLength > static_cast<int>(kMaxCardKeyLength) ||
-            offset + 4 + keyLength > limit) {
+            offset + recordDataOffset(keyLength) > limit) {
             return false;
         }
-        const int dataLength = readInt16(bytes + offset + 2 + keyLength);
+        const int dataLength = readInt16(bytes + offset + recordDataLengthOffset(keyLength));
         if (dataLength < 0 || dataLength > kDataBlockSize) {
             return false;
         }
-        offset += keyLength + dataLength + 4;
+        offset += keyLength + dataLength + kRecordOverhead;
     }
     return offset == limit;
 }
@@ -928,7 +924,7 @@ void ensureFreeTableEntry(int number)
 {
     auto& table = state().freeSpace;
     while (static_cast<int>(table.size()) <= number) {
-        table.resize(table.size() + kFreeTableGrowth, kMaxRecordSize);
+        table.resize(table.size() + kFreeTableGrowth, kMaxRecordBytes);
     }
 }
 
@@ -980,13 +976,14 @@ int storeRecord(const std::string& record)
                 continue;
             }
         }
-        std::memcpy(db.block.bytes.data() + 2 + used, record.data(), record.size());
-        writeInt16(db.block.bytes.data(), used + size);
+        std::memcpy(db.block.bytes.data() + kBlockRecordsStart + used, record.data(),
+                    record.size());
+        writeInt16(db.block.bytes.data() + kBlockUsedOffset, used + size);
         writeLoadedBlock();
         if (isNew) {
             ++db.blockCount;
             ensureFreeTableEntry(db.blockCount);
-            db.freeSpace[number] = kMaxRecordSize;
+            db.freeSpace[number] = kMaxRecordBytes;
         }
         db.freeSpace[number] -= size;
         return number;
@@ -1011,11 +1008,11 @@ void removeRecord(int number, std::string_view key)
         journal("%s: block %d has an impossible used field", db.dataFileName.c_str(), number);
         return;
     }
-    const int end = 2 + used;
+    const int end = kBlockRecordsStart + used;
     std::memmove(bytes + record->offset, bytes + record->offset + record->size,
                  static_cast<std::size_t>(end - record->offset - record->size));
     std::memset(bytes + end - record->size, 0, static_cast<std::size_t>(record->size));
-    writeInt16(bytes, used - record->size);
+    writeInt16(bytes + kBlockUsedOffset, used - record->size);
     writeLoadedBlock();
     db.freeSpace[number] += record->size;
 }
@@ -1034,7 +1031,8 @@ std::optional<std::string> encodeFields(const CardFields& fields)
         if (text.empty()) {
             continue;
         }
-        if (data.size() + 3 + text.size() > static_cast<std::size_t>(kMaxCardDataSize)) {
+        if (data.size() + kFieldTextOffset + text.size() >
+            static_cast<std::size_t>(kMaxCardDataBytes)) {
             return std::nullopt;
         }
         data.push_back(static_cast<char>(number));
@@ -1059,20 +1057,20 @@ std::string encodeRecord(std::string_view key, const std::string& data)
 void decodeFields(const std::uint8_t* data, int length, CardFields& fields,
                   std::array<bool, kCardFieldCount>& seen)
 {
-    length = std::min(length, kMaxCardDataSize);
+    length = std::min(length, kMaxCardDataBytes);
     int offset = 0;
-    while (offset + 3 <= length) {
+    while (offset + kFieldTextOffset <= length) {
         const int number = data[offset];
-        const int textLength = readInt16(data + offset + 1);
-        if (textLength < 0 || offset + 3 + textLength > length) {
+        const int textLength = readInt16(data + offset + kFieldLengthOffset);
+        if (textLength < 0 || offset + kFieldTextOffset + textLength > length) {
             break;
         }
         if (number != 0 && !seen[number]) {
             seen[number] = true;
-            fields[number].assign(reinterpret_cast<const char*>(data + offset + 3),
+            fields[number].assign(reinterpret_cast<const char*>(data + offset + kFieldTextOffset),
                                   static_cast<std::size_t>(textLength));
         }
-        offset += 3 + textLength;
+        offset += kFieldTextOffset + textLength;
     }
 }
 
@@ -1238,9 +1236,9 @@ bool openFiles(const std::string& name, DatabaseMode mode)
 bool readIndexHeader()
 {
     DatabaseState& db = state();
-    std::uint8_t bytes[kHeaderBytes];
+    std::uint8_t bytes[kIndexHeaderBytes];
     const std::int64_t length = db.index.length();
-    if (length < kHeaderBytes || !db.index.readAt(0, bytes, sizeof bytes)) {
+    if (length < kIndexHeaderBytes || !db.index.readAt(0, bytes, sizeof bytes)) {
         journal("%s: no index header", db.indexFileName.c_str());
         return false;
     }
@@ -1256,12 +1254,12 @@ void buildFreeSpaceTable()
 {
     DatabaseState& db = state();
     db.freeSpace.assign(static_cast<std::size_t>(db.blockCount) + kFreeTableGrowth,
-                        kMaxRecordSize);
+                        kMaxRecordBytes);
     for (int number = 0; number < db.blockCount; ++number) {
-        std::uint8_t used[2];
+        std::uint8_t head[kBlockRecordsStart];
         db.freeSpace[number] =
-            db.data.readAt(static_cast<std::int64_t>(number) * kDataBlockSize, used, 2)
-                ? freeFromUsed(usedOf(used))
+            db.data.readAt(static_cast<std::int64_t>(number) * kDataBlockSize, head, sizeof head)
+                ? freeFromUsed(usedOf(head))
                 : 0;
     }
 }
@@ -1411,7 +1409,7 @@ int writeCard(std::string_view key, const CardFields& fields)
         return -1;
     }
     const std::string record = encodeRecord(key, *data);
-    if (record.size() > static_cast<std::size_t>(kMaxRecordSize)) {
+    if (record.size() > static_cast<std::size_t>(kMaxRecordBytes)) {
         return -1;
     }
     if (!indexHasRoomToGrow() || chooseBlock(static_cast<int>(record.size())) < 0) {

@@ -7,20 +7,18 @@
 #include <string_view>
 #include <utility>
 
+#include "db/card_database_format.h"
 #include "platform/file_io.h"
 
 // This reading of the files is written apart from the storage code on
 // purpose: a check that shared the storage code's parsing would share its
-// mistakes.
+// mistakes. The two share only the named offsets and limits of the format,
+// which the tables in db/card_database.h describe.
 
 namespace kelm {
 namespace {
 
 constexpr std::size_t kMaxProblems = 200;
-constexpr int kBlockSize = 4096;
-constexpr int kMaxRecordBytes = 4094;
-constexpr int kMaxKeyBytes = 20;
-constexpr int kSmallestWorkablePage = 128;
 
 int int16At(std::string_view bytes, std::size_t offset)
 {
@@ -113,30 +111,30 @@ private:
 
     bool checkHeader()
     {
-        if (index_.size() < 16) {
+        if (index_.size() < static_cast<std::size_t>(kIndexHeaderBytes)) {
             report(indexName_ + " is shorter than its 16-byte header");
             return false;
         }
-        header_.headerSize = int16At(index_, 0);
-        header_.pageSize = int16At(index_, 2);
-        header_.maxKeyLength = int16At(index_, 4);
-        header_.height = int16At(index_, 6);
-        header_.pageCount = int16At(index_, 8);
-        header_.rootPage = int16At(index_, 10);
-        header_.blockSize = int16At(index_, 14);
+        header_.headerSize = int16At(index_, kIndexHeaderSizeOffset);
+        header_.pageSize = int16At(index_, kIndexPageSizeOffset);
+        header_.maxKeyLength = int16At(index_, kIndexMaxKeyLengthOffset);
+        header_.height = int16At(index_, kIndexHeightOffset);
+        header_.pageCount = int16At(index_, kIndexPageCountOffset);
+        header_.rootPage = int16At(index_, kIndexRootPageOffset);
+        header_.blockSize = int16At(index_, kIndexBlockSizeOffset);
         bool usable = true;
-        if (header_.headerSize < 16) {
+        if (header_.headerSize < kIndexHeaderBytes) {
             report("headerSize " + std::to_string(header_.headerSize) + " is below 16");
             usable = false;
         }
-        if (header_.pageSize < kSmallestWorkablePage) {
+        if (header_.pageSize < kMinPageSize) {
             report("pageSize " + std::to_string(header_.pageSize) + " is too small");
             usable = false;
         }
-        if (header_.maxKeyLength != kMaxKeyBytes) {
+        if (header_.maxKeyLength != static_cast<int>(kMaxCardKeyLength)) {
             report("maxKeyLength is " + std::to_string(header_.maxKeyLength) + ", not 20");
         }
-        if (header_.blockSize != kBlockSize) {
+        if (header_.blockSize != kDataBlockSize) {
             report("blockSize is " + std::to_string(header_.blockSize) + ", not 4096");
         }
         if (header_.height < 0 || header_.pageCount < 0) {
@@ -188,24 +186,26 @@ private:
         const std::string_view bytes =
             std::string_view(index_).substr(base, static_cast<std::size_t>(header_.pageSize));
         PageEntries entries;
-        const int isLeaf = int16At(bytes, 2);
+        const int isLeaf = int16At(bytes, kPageIsLeafOffset);
         if (isLeaf != 0 && isLeaf != 1) {
             report(pageName(page) + ": isLeaf is " + std::to_string(isLeaf));
         }
         entries.leaf = isLeaf != 0;
-        const int start = entries.leaf ? 4 : 6;
-        entries.firstChild = entries.leaf ? 0 : int16At(bytes, 4);
-        const int freeBytes = int16At(bytes, 0);
+        const int start = entries.leaf ? kLeafEntriesStart : kInnerEntriesStart;
+        entries.firstChild = entries.leaf ? 0 : int16At(bytes, kPageFirstChildOffset);
+        const int freeBytes = int16At(bytes, kPageFreeBytesOffset);
         if (freeBytes < 0 || freeBytes > header_.pageSize - start) {
             report(pageName(page) + ": freeBytes " + std::to_string(freeBytes) +
                    " impossible for its kind");
             return entries;
         }
         const int end = header_.pageSize - freeBytes;
-        const int extra = entries.leaf ? 4 : 6;
+        const int extra = entries.leaf ? kLeafEntryOverhead : kInnerEntryOverhead;
         int offset = start;
         while (offset < end) {
-            const int keyLength = offset + 2 <= end ? int16At(bytes, static_cast<std::size_t>(offset)) : -1;
+            const int keyLength = offset + kEntryKeyOffset <= end
+                                      ? int16At(bytes, static_cast<std::size_t>(offset))
+                                      : -1;
             if (keyLength < 0 || offset + keyLength + extra > end) {
                 report(pageName(page) + ": the entry at offset " + std::to_string(offset) +
                        " does not end where freeBytes says the entries end (" +
@@ -213,15 +213,17 @@ private:
                 break;
             }
             IndexedKey key;
-            key.key = std::string(bytes.substr(static_cast<std::size_t>(offset + 2),
+            key.key = std::string(bytes.substr(static_cast<std::size_t>(offset + kEntryKeyOffset),
                                                static_cast<std::size_t>(keyLength)));
-            key.block = int16At(bytes, static_cast<std::size_t>(offset + 2 + keyLength));
+            key.block =
+                int16At(bytes, static_cast<std::size_t>(offset + entryBlockOffset(keyLength)));
             key.page = page;
             checkEntry(key, entries.leaf);
             entries.keys.push_back(std::move(key));
             if (!entries.leaf) {
+                const int rightChildAt = offset + entryRightChildOffset(keyLength);
                 entries.rightChildren.push_back(
-                    int16At(bytes, static_cast<std::size_t>(offset + 4 + keyLength)));
+                    int16At(bytes, static_cast<std::size_t>(rightChildAt)));
             }
             offset += keyLength + extra;
         }
@@ -230,7 +232,7 @@ private:
 
     void checkEntry(const IndexedKey& key, bool leaf)
     {
-        if (key.key.empty() || key.key.size() > static_cast<std::size_t>(kMaxKeyBytes)) {
+        if (key.key.empty() || key.key.size() > kMaxCardKeyLength) {
             report(pageName(key.page) + ": key " + quoted(key.key) + " has " +
                    std::to_string(key.key.size()) + " bytes");
         }
@@ -327,46 +329,50 @@ private:
     // Records of every block, keyed by block and card key.
     void checkBlocks()
     {
-        if (data_.size() % kBlockSize != 0) {
-            report(dataName_ + " ends in " + std::to_string(data_.size() % kBlockSize) +
+        if (data_.size() % kDataBlockSize != 0) {
+            report(dataName_ + " ends in " + std::to_string(data_.size() % kDataBlockSize) +
                    " bytes that are not a whole block");
         }
-        const std::size_t blockCount = data_.size() / kBlockSize;
+        const std::size_t blockCount = data_.size() / kDataBlockSize;
         blockCount_ = static_cast<int>(blockCount);
         for (std::size_t number = 0; number < blockCount; ++number) {
             checkBlock(static_cast<int>(number),
-                       std::string_view(data_).substr(number * kBlockSize, kBlockSize));
+                       std::string_view(data_).substr(number * kDataBlockSize, kDataBlockSize));
         }
     }
 
     void checkBlock(int number, std::string_view block)
     {
         const std::string name = "data block " + std::to_string(number);
-        const int used = int16At(block, 0);
+        const int used = int16At(block, kBlockUsedOffset);
         if (used < 0 || used > kMaxRecordBytes) {
             report(name + ": used field " + std::to_string(used) + " impossible");
             return;
         }
-        const int end = 2 + used;
-        int offset = 2;
+        const int end = kBlockRecordsStart + used;
+        int offset = kBlockRecordsStart;
         while (offset < end) {
-            const int keyLength = offset + 2 <= end ? int16At(block, static_cast<std::size_t>(offset)) : -1;
-            if (keyLength < 1 || keyLength > kMaxKeyBytes || offset + 4 + keyLength > end) {
+            const int keyLength = offset + kRecordKeyOffset <= end
+                                      ? int16At(block, static_cast<std::size_t>(offset))
+                                      : -1;
+            if (keyLength < 1 || keyLength > static_cast<int>(kMaxCardKeyLength) ||
+                offset + recordDataOffset(keyLength) > end) {
                 report(name + ": the record at offset " + std::to_string(offset) +
                        " has an impossible key length or runs past the used bytes");
                 return;
             }
-            const int dataLength = int16At(block, static_cast<std::size_t>(offset + 2 + keyLength));
-            const int size = keyLength + dataLength + 4;
+            const int dataLengthAt = offset + recordDataLengthOffset(keyLength);
+            const int dataLength = int16At(block, static_cast<std::size_t>(dataLengthAt));
+            const int size = keyLength + dataLength + kRecordOverhead;
             if (dataLength < 0 || size > kMaxRecordBytes || offset + size > end) {
                 report(name + ": the record at offset " + std::to_string(offset) +
                        " has an impossible data length " + std::to_string(dataLength));
                 return;
             }
-            const std::string key(block.substr(static_cast<std::size_t>(offset + 2),
+            const std::string key(block.substr(static_cast<std::size_t>(offset + kRecordKeyOffset),
                                                static_cast<std::size_t>(keyLength)));
             checkFields(name, key,
-                        block.substr(static_cast<std::size_t>(offset + 4 + keyLength),
+                        block.substr(static_cast<std::size_t>(offset + recordDataOffset(keyLength)),
                                      static_cast<std::size_t>(dataLength)));
             if (!records_.insert({number, key}).second) {
                 report(name + " holds card " + quoted(key) + " twice");
@@ -380,13 +386,16 @@ private:
         std::size_t offset = 0;
         while (offset < data.size()) {
             const int number = static_cast<unsigned char>(data[offset]);
-            const int length = offset + 3 <= data.size() ? int16At(data, offset + 1) : -1;
-            if (number == 0 || length < 0 || offset + 3 + static_cast<std::size_t>(length) > data.size()) {
+            const int length = offset + kFieldTextOffset <= data.size()
+                                   ? int16At(data, offset + kFieldLengthOffset)
+                                   : -1;
+            if (number == 0 || length < 0 ||
+                offset + kFieldTextOffset + static_cast<std::size_t>(length) > data.size()) {
                 report(blockName + ": card " + quoted(key) + " has a field at data offset " +
                        std::to_string(offset) + " that does not fit its data");
                 return;
             }
-            offset += 3 + static_cast<std::size_t>(length);
+            offset += kFieldTextOffset + static_cast<std::size_t>(length);
         }
     }
 
