@@ -2,11 +2,9 @@
 // Process-wide state of the shell that the windows share.
 
 #include "chart/chart_record.h"
+#include "platform/product.h"
 
 namespace kelm {
-
-inline constexpr const char* kProductName = "Kelmar";
-inline constexpr const char* kProductVersion = "9.50";
 
 // The entry chart: the last chart entered or fetched, which the chart entry
 // dialog and the database commands fill and build from. At start-up it is a

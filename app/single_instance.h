@@ -7,9 +7,11 @@
 #include <optional>
 #include <string>
 
+#include "platform/product.h"
+
 namespace kelm {
 
-inline constexpr const char* kInstanceLockName = "Kelmar";
+inline constexpr const char* kInstanceLockName = kProductName;
 
 // "$XDG_RUNTIME_DIR/Kelmar"; without a runtime directory "/tmp/Kelmar-<uid>",
 // so that one user's copy never refuses another user's.

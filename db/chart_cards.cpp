@@ -24,7 +24,6 @@
 namespace kelm {
 namespace {
 
-constexpr const char* kQuestionCaption = "Kelmar";
 // "Натальная карта" of the UI list MetChet: the kind of the button that
 // builds the natal chart from a card.
 constexpr int kNatalCardChartKind = 2;

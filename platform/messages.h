@@ -3,11 +3,15 @@
 
 #include <string>
 
+#include "platform/product.h"
+
 namespace kelm {
 
 inline constexpr const char* kWarningCaption = "Предупреждение";
 inline constexpr const char* kFatalCaption = "Аварийное завершение";
-inline constexpr const char* kInformationCaption = "Kelmar";
+inline constexpr const char* kInformationCaption = kProductName;
+// The caption of the program's yes/no questions.
+inline constexpr const char* kQuestionCaption = kProductName;
 inline constexpr const char* kJournalFileName = "jur.jur";
 // The common message for a file that cannot be opened; the argument is its name.
 inline constexpr const char* kCannotOpenFile = "Не открывается файл %s";

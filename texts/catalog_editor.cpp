@@ -13,7 +13,6 @@
 namespace kelm {
 namespace {
 
-constexpr const char* kQuestionCaption = "Kelmar";
 constexpr std::string_view kTemplateBlockToken = "CTL";
 constexpr std::size_t kMaxConversionWidthDigits = 2;
 
