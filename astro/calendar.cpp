@@ -1,5 +1,6 @@
 #include "astro/calendar.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -10,32 +11,18 @@
 #include "astro/angles.h"
 #include "astro/constants.h"
 #include "config/ui_texts.h"
+#include "platform/blanks.h"
 #include "platform/messages.h"
+#include "platform/number_text.h"
 
 namespace kelm {
 namespace {
 
-// Reads an integer the way C's atoi does: leading blanks, an optional sign,
-// digits up to the first other character; nothing numeric reads as 0.
-int readInteger(std::string_view text)
+// A part of a date or a time text as C's atoi reads it; a number beyond the
+// range of an int (never a date) saturates.
+int numberOfPart(std::string_view text)
 {
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) {
-        ++i;
-    }
-    bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    long value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        value = value * 10 + (text[i] - '0');
-        if (value > 1'000'000'000L) {
-            break;  // beyond any date; stop before the value overflows
-        }
-    }
-    return static_cast<int>(negative ? -value : value);
+    return static_cast<int>(std::clamp<std::int64_t>(readInteger(text), INT_MIN, INT_MAX));
 }
 
 std::vector<std::string_view> split(std::string_view text, char separator)
@@ -62,15 +49,6 @@ std::int32_t toInt32Saturated(double value)
     return value < 2147483647.0 ? static_cast<std::int32_t>(value) : INT32_MAX;
 }
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view skipBlanks(std::string_view text)
-{
-    while (!text.empty() && isBlank(text.front())) {
-        text.remove_prefix(1);
-    }
-    return text;
-}
 
 }  // namespace
 
@@ -148,28 +126,28 @@ const char* formatDate(double jd)
 
 double parseDateTime(std::string_view text, bool noonIfNoTime)
 {
-    text = skipBlanks(text);
+    text = withoutLeadingBlanks(text);
     std::size_t blank = 0;
     while (blank < text.size() && !isBlank(text[blank])) {
         ++blank;
     }
     const std::string_view datePart = text.substr(0, blank);
-    const std::string_view timePart = skipBlanks(text.substr(blank));
+    const std::string_view timePart = withoutLeadingBlanks(text.substr(blank));
 
     const auto dateFields = split(datePart, '.');
-    if (dateFields.size() < 3 || readInteger(dateFields[2]) == 0) {
+    if (dateFields.size() < 3 || numberOfPart(dateFields[2]) == 0) {
         return -1.0;
     }
     CalendarDate date;
-    date.day = readInteger(dateFields[0]);
-    date.month = readInteger(dateFields[1]);
-    date.year = readInteger(dateFields[2]);
+    date.day = numberOfPart(dateFields[0]);
+    date.month = numberOfPart(dateFields[1]);
+    date.year = numberOfPart(dateFields[2]);
     date.hour = date.minute = date.second = 0;
     if (!timePart.empty()) {
         const auto timeFields = split(timePart, ':');
-        date.hour = readInteger(timeFields[0]);
-        date.minute = timeFields.size() > 1 ? readInteger(timeFields[1]) : 0;
-        date.second = timeFields.size() > 2 ? readInteger(timeFields[2]) : 0;
+        date.hour = numberOfPart(timeFields[0]);
+        date.minute = timeFields.size() > 1 ? numberOfPart(timeFields[1]) : 0;
+        date.second = timeFields.size() > 2 ? numberOfPart(timeFields[2]) : 0;
     }
     double jd = julianDayFromCalendar(date);
     const bool hasTime = !timePart.empty() && timePart.front() >= '0' && timePart.front() <= '9';
@@ -181,17 +159,17 @@ double parseDateTime(std::string_view text, bool noonIfNoTime)
 
 double parseDate(std::string_view text)
 {
-    text = skipBlanks(text);
+    text = withoutLeadingBlanks(text);
     return parseDateTime(text.substr(0, text.find_first_of(" \t")), false);
 }
 
 double parseDayMonth(std::string_view text)
 {
-    text = skipBlanks(text);
+    text = withoutLeadingBlanks(text);
     const auto fields = split(text.substr(0, text.find_first_of(" \t")), '.');
     CalendarDate date;
-    date.day = readInteger(fields[0]);
-    date.month = fields.size() > 1 ? readInteger(fields[1]) : 0;
+    date.day = numberOfPart(fields[0]);
+    date.month = fields.size() > 1 ? numberOfPart(fields[1]) : 0;
     date.year = 2000;
     return julianDayFromCalendar(date);
 }

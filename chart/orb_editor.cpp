@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "config/ui_texts.h"
+#include "platform/blanks.h"
 #include "platform/file_io.h"
 #include "platform/messages.h"
 
@@ -14,25 +15,6 @@ namespace kelm {
 namespace {
 
 constexpr double kFullCircleDeg = 360.0;
-constexpr std::string_view kBlanks = " \t";
-
-std::string_view trimmed(std::string_view text)
-{
-    const std::size_t first = text.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
-}
-
-// A UI text with its "%s" replaced by the argument; the text comes from a
-// data file, so it is never used as a printf format.
-std::string uiTextWith(std::string_view key, std::string_view argument)
-{
-    std::string text = uiText(key);
-    const auto at = text.find("%s");
-    return at == std::string::npos ? text + " " + std::string(argument) : text.replace(at, 2, argument);
-}
 
 // The whole text as a number; none when it is not one.
 std::optional<double> wholeNumber(std::string_view text)

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstdarg>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -13,16 +12,17 @@
 #include "config/options.h"
 #include "config/settings.h"
 #include "config/ui_texts.h"
+#include "platform/blanks.h"
 #include "platform/codepage.h"
 #include "platform/file_io.h"
 #include "platform/file_time.h"
 #include "platform/messages.h"
+#include "platform/text_format.h"
 
 namespace kelm {
 namespace {
 
 constexpr char kFieldSeparator = '\x01';
-constexpr std::string_view kBlanks = " \t";
 constexpr std::size_t kCacheCountBytes = 2;
 constexpr std::size_t kCacheAngleBytes = 4;
 
@@ -47,15 +47,6 @@ int limitedDecimals(std::size_t optionIndex)
 
 // ---------------------------------------------------------------------------
 // Orb file lines.
-
-std::string_view trimmed(std::string_view text)
-{
-    const std::size_t first = text.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
-}
 
 }  // namespace
 
@@ -220,16 +211,6 @@ std::optional<std::vector<OrbEntry>> readOrbCache(const std::string& cacheName)
 // ---------------------------------------------------------------------------
 // Listing.
 
-__attribute__((format(printf, 1, 2))) std::string formatted(const char* pattern, ...)
-{
-    char buffer[512];
-    std::va_list args;
-    va_start(args, pattern);
-    std::vsnprintf(buffer, sizeof buffer, pattern, args);
-    va_end(args);
-    return buffer;
-}
-
 // The text right-aligned in a column of the width in characters, cut so that
 // at least one blank separates it from the column before.
 std::string rightAligned(const std::string& text, int width)
@@ -254,10 +235,10 @@ std::string orbTableHeading(int angleDecimals, int orbDecimals)
 std::string orbTableLine(const OrbEntry& entry, int angleDecimals, int orbDecimals)
 {
     std::string line = entry.disabled != 0 ? " v" : "  ";
-    line += formatted(" %*.*f", angleColumnWidth(angleDecimals), angleDecimals,
+    line += formatString(" %*.*f", angleColumnWidth(angleDecimals), angleDecimals,
                       static_cast<double>(entry.angle));
     for (int object = 1; object <= kVisibleOrbCount; ++object) {
-        line += formatted("%*.*f", orbDecimals + 4, orbDecimals, static_cast<double>(entry.orbOf(object)));
+        line += formatString("%*.*f", orbDecimals + 4, orbDecimals, static_cast<double>(entry.orbOf(object)));
     }
     return line + "\n";
 }
@@ -333,11 +314,11 @@ std::string orbLineText(const OrbEntry& entry, int angleDecimals, int orbDecimal
 {
     angleDecimals = std::clamp(angleDecimals, 0, kMaxOrbDecimals);
     orbDecimals = std::clamp(orbDecimals, 0, kMaxOrbDecimals);
-    std::string line = formatted("%7.*f", angleDecimals, static_cast<double>(entry.angle));
+    std::string line = formatString("%7.*f", angleDecimals, static_cast<double>(entry.angle));
     for (int object = 1; object <= kVisibleOrbCount; ++object) {
-        line += formatted(" %6.*f", orbDecimals, static_cast<double>(entry.orbOf(object)));
+        line += formatString(" %6.*f", orbDecimals, static_cast<double>(entry.orbOf(object)));
     }
-    return line + formatted(" S %d %d %ld %d\n", entry.disabled, entry.reserved,
+    return line + formatString(" S %d %d %ld %d\n", entry.disabled, entry.reserved,
                             static_cast<long>(entry.colour), entry.lineType);
 }
 
@@ -424,7 +405,7 @@ void listOrbSet(const std::string& name)
 {
     const int angleDecimals = orbTableAngleDecimals();
     const int orbDecimals = orbTableOrbDecimals();
-    printReportText(formatted("\n Блок орбисов '%s'\n", orbFileName(name).c_str()));
+    printReportText(formatString("\n Блок орбисов '%s'\n", orbFileName(name).c_str()));
     printReportText(orbTableHeading(angleDecimals, orbDecimals));
     for (const OrbEntry& entry : loadOrbSet(name, true)) {
         printReportText(orbTableLine(entry, angleDecimals, orbDecimals));

@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "platform/blanks.h"
 #include "platform/codepage.h"
 #include "platform/file_io.h"
 #include "platform/messages.h"
@@ -75,7 +76,7 @@ private:
 
 bool isComment(std::string_view line) { return line.starts_with('*'); }
 
-bool isBlank(std::string_view line) { return line.find_first_not_of(' ') == std::string_view::npos; }
+bool isBlankLine(std::string_view line) { return isBlankText(line, " "); }
 
 // Cuts the condition off the line; true when the line counts under the word.
 bool passCondition(std::string_view& line, unsigned conditionWord)
@@ -133,7 +134,7 @@ void appendEntriesOf(std::string_view bytes, unsigned conditionWord)
     LineReader reader(bytes);
     while (auto raw = reader.next()) {
         std::string_view line = *raw;
-        if (isComment(line) || !passCondition(line, conditionWord) || isBlank(line)) {
+        if (isComment(line) || !passCondition(line, conditionWord) || isBlankLine(line)) {
             continue;
         }
         std::string entry(line);
@@ -277,6 +278,13 @@ std::string fillUiText(std::string_view text, const std::vector<std::string>& va
         }
     }
     return filled;
+}
+
+std::string uiTextWith(std::string_view key, std::string_view argument)
+{
+    std::string text = uiText(key);
+    const auto at = text.find("%s");
+    return at == std::string::npos ? text + " " + std::string(argument) : text.replace(at, 2, argument);
 }
 
 }  // namespace kelm

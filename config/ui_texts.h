@@ -70,6 +70,11 @@ void uiWarning(std::string_view key);
 // printf format.
 std::string fillUiText(std::string_view text, const std::vector<std::string>& values);
 
+// The UI text of the key with its first "%s" replaced by the argument, or with
+// the argument appended after a blank when it has no "%s" (so that a missing
+// text still names what it is about).
+std::string uiTextWith(std::string_view key, std::string_view argument);
+
 // The current report output. printUiText writes there; the report writer
 // installs its sink while a report is open. Until a sink is installed (or
 // after an empty one is installed) text is kept in a buffer, so text printed

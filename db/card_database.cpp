@@ -13,6 +13,7 @@
 #include "astro/calendar.h"
 #include "config/ui_texts.h"
 #include "db/card_database_format.h"
+#include "platform/blanks.h"
 #include "platform/messages.h"
 
 namespace kelm {
@@ -69,25 +70,7 @@ int compareKeys(std::string_view a, std::string_view b)
     return a.size() < b.size() ? -1 : 1;
 }
 
-std::string_view withoutTrailingBlanks(std::string_view text)
-{
-    while (!text.empty() && text.back() == ' ') {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
-// A UI text with one "%s" replaced by the argument. The text comes from a data
-// file, so it is never used as a printf format.
-std::string uiTextWith(std::string_view key, std::string_view argument)
-{
-    std::string text = uiText(key);
-    const auto at = text.find("%s");
-    if (at == std::string::npos) {
-        return text + " " + std::string(argument);
-    }
-    return text.replace(at, 2, argument);
-}
+std::string_view withoutTrailingSpaces(std::string_view text) { return withoutTrailingBlanks(text, " "); }
 
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
@@ -1027,7 +1010,7 @@ std::optional<std::string> encodeFields(const CardFields& fields)
 {
     std::string data;
     for (int number = 1; number < kCardFieldCount; ++number) {
-        const std::string_view text = withoutTrailingBlanks(fields[number]);
+        const std::string_view text = withoutTrailingSpaces(fields[number]);
         if (text.empty()) {
             continue;
         }
@@ -1394,7 +1377,7 @@ bool readCard(std::string_view key, CardFields& fields)
 
 int writeCard(std::string_view key, const CardFields& fields)
 {
-    key = withoutTrailingBlanks(key);
+    key = withoutTrailingSpaces(key);
     if (key.empty() || key.size() > kMaxCardKeyLength) {
         return -2;
     }

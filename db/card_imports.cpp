@@ -13,9 +13,11 @@
 #include "config/settings.h"
 #include "db/card_text.h"
 #include "db/chart_cards.h"
+#include "platform/blanks.h"
 #include "platform/codepage.h"
 #include "platform/file_io.h"
 #include "platform/messages.h"
+#include "platform/number_text.h"
 
 namespace kelm {
 namespace {
@@ -31,35 +33,12 @@ constexpr double kMaxZoneHours = 24.0;
 // to whole minutes inside the range of a long long.
 constexpr double kMaxExportedMagnitude = 1.0e6;
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && (isBlank(text.front()) || text.front() == '\r')) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && (isBlank(text.back()) || text.back() == '\r')) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
+// Lines of import files may end in CR LF.
+constexpr std::string_view kLineBlanks = " \t\r";
 
-std::string_view withoutTrailingBlanks(std::string_view text)
-{
-    while (!text.empty() && (isBlank(text.back()) || text.back() == '\r')) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
-std::string_view withoutLeadingBlanks(std::string_view text)
-{
-    while (!text.empty() && isBlank(text.front())) {
-        text.remove_prefix(1);
-    }
-    return text;
-}
+std::string_view trimmedLine(std::string_view text) { return trimmed(text, kLineBlanks); }
 
 bool startsWithNoCase(std::string_view text, std::string_view prefix)
 {
@@ -81,19 +60,10 @@ bool equalsNoCase(std::string_view a, std::string_view b)
     return a.size() == b.size() && startsWithNoCase(a, b);
 }
 
-// "%.*f" independent of the C locale; -0 is written as 0.
-std::string fixed(double value, int precision)
-{
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value + 0.0,
-                                      std::chars_format::fixed, precision);
-    return result.ec == std::errc() ? std::string(buffer, result.ptr) : std::string("0");
-}
-
 // "%5.2f".
 std::string fixedWidthFive(double value)
 {
-    std::string text = fixed(value, 2);
+    std::string text = fixedText(value, 2);
     if (text.size() < 5) {
         text.insert(0, 5 - text.size(), ' ');
     }
@@ -104,7 +74,7 @@ std::string fixedWidthFive(double value)
 // for anything else.
 std::optional<double> wholeNumber(std::string_view text)
 {
-    text = trimmed(text);
+    text = trimmedLine(text);
     if (!text.empty() && text.front() == '+') {
         text.remove_prefix(1);
     }
@@ -151,13 +121,13 @@ bool isReadableDate(std::string_view text)
         }
     }
     return parts[0] >= 1 && parts[0] <= 31 && parts[1] >= 1 && parts[1] <= 12 && parts[2] != 0 &&
-           trimmed(text).empty();
+           trimmedLine(text).empty();
 }
 
 // A time "h[:m[:s]]" within a day; blank is midnight.
 bool isReadableTime(std::string_view text)
 {
-    text = trimmed(text);
+    text = trimmedLine(text);
     const int limits[3] = {24, 59, 59};
     for (int i = 0; i < 3 && !text.empty(); ++i) {
         int value = 0;
@@ -186,7 +156,7 @@ struct ItemValue {
 // Decimal hours ("+3.5") are read too.
 ItemValue zoneField(std::string_view item)
 {
-    std::string_view text = trimmed(item);
+    std::string_view text = trimmedLine(item);
     if (text.empty()) {
         return {};
     }
@@ -212,7 +182,7 @@ ItemValue zoneField(std::string_view item)
     } else {
         int minutes = 0;
         if (!rest.empty()) {
-            const std::string_view minuteText = trimmed(rest.substr(1));
+            const std::string_view minuteText = trimmedLine(rest.substr(1));
             const auto result = std::from_chars(minuteText.data(),
                                                 minuteText.data() + minuteText.size(), minutes);
             if (rest.front() != ':' ||
@@ -230,7 +200,7 @@ ItemValue zoneField(std::string_view item)
         return {false, {}};
     }
     const double localMinusUt = negative ? -hours : hours;
-    return {true, fixed(-localMinusUt, 3)};
+    return {true, fixedText(-localMinusUt, 3)};
 }
 
 bool isCoordinateMarker(char c)
@@ -246,7 +216,7 @@ bool isCoordinateMarker(char c)
 // read as a plain degrees.minutes number; a blank item leaves the field empty.
 ItemValue coordinateField(std::string_view item, double maxDegrees)
 {
-    const std::string_view text = trimmed(item);
+    const std::string_view text = trimmedLine(item);
     if (text.empty()) {
         return {};
     }
@@ -317,7 +287,7 @@ std::string sexField(std::string_view item)
 // after each ';'), separators and line breaks replaced.
 std::string itemText(std::string_view text)
 {
-    std::string item(trimmed(text));
+    std::string item(trimmedLine(text));
     for (char& c : item) {
         if (c == ';') {
             c = ',';
@@ -398,7 +368,7 @@ public:
                 if (std::fabs(days * 24.0) > kMaxZoneHours) {
                     return false;
                 }
-                fields_[kCardZoneField] = fixed(days * 24.0, 2);
+                fields_[kCardZoneField] = fixedText(days * 24.0, 2);
                 return true;
             });
         } else if (equalsNoCase(key, "JDate")) {
@@ -501,8 +471,8 @@ std::string cardLine(const CardFields& card)
 
 CardReading cardFromLine(std::string_view line)
 {
-    line = withoutTrailingBlanks(line);
-    if (trimmed(line).empty()) {
+    line = withoutTrailingBlanks(line, kLineBlanks);
+    if (trimmedLine(line).empty()) {
         return {};
     }
     // Items keep their places: an empty item is an empty field, not a shift
@@ -519,27 +489,27 @@ CardReading cardFromLine(std::string_view line)
     items.resize(std::max<std::size_t>(items.size(), 9));
 
     CardFields card{};
-    card[kCardNameField] = std::string(trimmed(items[0]));
-    card[kCardDateField] = std::string(withoutTrailingBlanks(items[1]));
-    card[kCardTimeField] = std::string(withoutTrailingBlanks(items[2]));
-    card[kCardPlaceField] = std::string(trimmed(items[4]));
+    card[kCardNameField] = std::string(trimmedLine(items[0]));
+    card[kCardDateField] = std::string(withoutTrailingBlanks(items[1], kLineBlanks));
+    card[kCardTimeField] = std::string(withoutTrailingBlanks(items[2], kLineBlanks));
+    card[kCardPlaceField] = std::string(trimmedLine(items[4]));
     if (!isReadableDate(items[1])) {
-        return {std::nullopt, "не читается дата «" + std::string(trimmed(items[1])) + "»"};
+        return {std::nullopt, "не читается дата «" + std::string(trimmedLine(items[1])) + "»"};
     }
     if (!isReadableTime(items[2])) {
-        return {std::nullopt, "не читается время «" + std::string(trimmed(items[2])) + "»"};
+        return {std::nullopt, "не читается время «" + std::string(trimmedLine(items[2])) + "»"};
     }
     const ItemValue zone = zoneField(items[3]);
     if (!zone.ok) {
-        return {std::nullopt, "не читается поправка «" + std::string(trimmed(items[3])) + "»"};
+        return {std::nullopt, "не читается поправка «" + std::string(trimmedLine(items[3])) + "»"};
     }
     const ItemValue latitude = coordinateField(items[5], kMaxLatitudeDeg);
     if (!latitude.ok) {
-        return {std::nullopt, "не читается широта «" + std::string(trimmed(items[5])) + "»"};
+        return {std::nullopt, "не читается широта «" + std::string(trimmedLine(items[5])) + "»"};
     }
     const ItemValue longitude = coordinateField(items[6], kMaxLongitudeDeg);
     if (!longitude.ok) {
-        return {std::nullopt, "не читается долгота «" + std::string(trimmed(items[6])) + "»"};
+        return {std::nullopt, "не читается долгота «" + std::string(trimmedLine(items[6])) + "»"};
     }
     card[kCardZoneField] = zone.text;
     card[kCardLatitudeField] = latitude.text;
@@ -571,7 +541,7 @@ CardFileReading readSectionCards(std::string_view text)
     std::optional<SectionCard> card;
     const auto lines = textLines(text);
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::string_view line = trimmed(lines[i]);
+        const std::string_view line = trimmedLine(lines[i]);
         if (line.starts_with('[')) {
             if (card) {
                 card->finish(reading);
@@ -587,7 +557,7 @@ CardFileReading readSectionCards(std::string_view text)
         }
         const auto equals = line.find('=');
         if (equals != std::string_view::npos) {
-            card->read(trimmed(line.substr(0, equals)), trimmed(line.substr(equals + 1)));
+            card->read(trimmedLine(line.substr(0, equals)), trimmedLine(line.substr(equals + 1)));
         }
     }
     if (card) {

@@ -15,9 +15,11 @@
 #include "config/ui_texts.h"
 #include "db/card_imports.h"
 #include "db/card_text.h"
+#include "platform/blanks.h"
 #include "platform/codepage.h"
 #include "platform/file_io.h"
 #include "platform/messages.h"
+#include "platform/number_text.h"
 #include "texts/catalog_lines.h"
 #include "texts/keyed_entries.h"
 
@@ -30,15 +32,6 @@ constexpr int kNatalCardChartKind = 2;
 constexpr const char* kCardTooLong = "Карточка %s не записана: её поля не помещаются в карточку базы данных";
 constexpr const char* kCardKeyRefused = "Карточка %s не записана: неверный ключ";
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view withoutLeadingBlanks(std::string_view text)
-{
-    while (!text.empty() && isBlank(text.front())) {
-        text.remove_prefix(1);
-    }
-    return text;
-}
 
 // The integer at the start of the text (blanks and a sign allowed before it);
 // 0 when there is none or it does not fit an int.
@@ -53,16 +46,6 @@ int leadingInteger(std::string_view text)
     return result.ec == std::errc() ? value : 0;
 }
 
-
-// "%.2f" that does not depend on the C locale of the process (a GUI toolkit
-// may have set one whose decimal point is a comma).
-std::string fixedTwo(double value)
-{
-    char buffer[64];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value + 0.0, std::chars_format::fixed, 2);
-    return result.ec == std::errc() ? std::string(buffer, result.ptr) : std::string("0.00");
-}
 
 // The text cut or padded with blanks to the width, in characters ("%-w.ws").
 std::string paddedField(std::string_view text, std::size_t width)
@@ -273,9 +256,9 @@ CardFields cardFromChart(const ChartRecord& chart)
     const auto blank = dateTime.find(' ');
     card[kCardDateField] = dateTime.substr(0, blank);
     card[kCardTimeField] = blank == std::string::npos ? std::string() : dateTime.substr(blank + 1);
-    card[kCardLatitudeField] = fixedTwo(chart.latitude);
-    card[kCardLongitudeField] = fixedTwo(chart.longitude);
-    card[kCardZoneField] = fixedTwo(chart.gmtCorrection * 24.0);
+    card[kCardLatitudeField] = fixedText(chart.latitude, 2);
+    card[kCardLongitudeField] = fixedText(chart.longitude, 2);
+    card[kCardZoneField] = fixedText(chart.gmtCorrection * 24.0, 2);
     card[kCardSexField] = chart.sex != 0 ? "1" : "0";
     return card;
 }

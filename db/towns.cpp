@@ -14,6 +14,7 @@
 #include "config/settings.h"
 #include "config/ui_texts.h"
 #include "db/card_text.h"
+#include "platform/blanks.h"
 #include "platform/codepage.h"
 #include "platform/file_io.h"
 #include "platform/file_time.h"
@@ -22,30 +23,24 @@
 namespace kelm {
 namespace {
 
-constexpr std::string_view kBlanks = " \t\r\n";
+// Town and zone files may have CR LF line ends.
+constexpr std::string_view kLineBlanks = " \t\r\n";
 
-std::string_view trimmed(std::string_view text)
-{
-    const auto first = text.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
-}
+std::string_view trimmedLine(std::string_view text) { return trimmed(text, kLineBlanks); }
 
 std::vector<std::string_view> wordsOf(std::string_view line)
 {
     std::vector<std::string_view> words;
     std::size_t at = 0;
-    while ((at = line.find_first_not_of(kBlanks, at)) != std::string_view::npos) {
-        const auto end = std::min(line.find_first_of(kBlanks, at), line.size());
+    while ((at = line.find_first_not_of(kLineBlanks, at)) != std::string_view::npos) {
+        const auto end = std::min(line.find_first_of(kLineBlanks, at), line.size());
         words.push_back(line.substr(at, end - at));
         at = end;
     }
     return words;
 }
 
-bool fieldPresent(const std::string& field) { return !trimmed(field).empty(); }
+bool fieldPresent(const std::string& field) { return !trimmedLine(field).empty(); }
 
 // Numbers of the table and the cards are read leniently: the leading number
 // of the text, 0 when there is none (or it is not finite, as "nan" would read).
@@ -56,7 +51,7 @@ double leadingNumber(std::string_view text)
 }
 long leadingInteger(std::string_view text)
 {
-    text = trimmed(text);
+    text = trimmedLine(text);
     if (text.starts_with('+')) {
         text.remove_prefix(1);
     }
@@ -97,7 +92,7 @@ std::vector<TableSection> parseTimeZoneTable(std::string_view bytes)
             }
             continue;
         }
-        line = trimmed(line);
+        line = trimmedLine(line);
         if (line.empty() || line.starts_with('*')) {
             continue;
         }
@@ -263,7 +258,7 @@ Correction correctionAt(double moment, const CardFields& card, bool withSummerTi
         }
     }
     if (withSummerTime && fieldPresent(card[kTownSummerSection])) {
-        applySummerTime(trimmed(card[kTownSummerSection]), moment, correction);
+        applySummerTime(trimmedLine(card[kTownSummerSection]), moment, correction);
     }
     if (correction.hours == 0.0) {
         correction.hours = 0.0;  // -(0) would print as "-0.00"
@@ -273,7 +268,7 @@ Correction correctionAt(double moment, const CardFields& card, bool withSummerTi
 
 // --- Keys and names ---
 
-std::string upperCasedName(std::string_view utf8Name) { return foldToUpper(trimmed(utf8Name)); }
+std::string upperCasedName(std::string_view utf8Name) { return foldToUpper(trimmedLine(utf8Name)); }
 
 // The part of a name that town keys hold: up to its first blank.
 std::string_view firstWord(std::string_view upperName)
@@ -281,7 +276,7 @@ std::string_view firstWord(std::string_view upperName)
     return upperName.substr(0, std::min(upperName.find_first_of(" \t"), upperName.size()));
 }
 
-std::string townName(const CardFields& card) { return cardTextToUtf8(trimmed(card[kTownName])); }
+std::string townName(const CardFields& card) { return cardTextToUtf8(trimmedLine(card[kTownName])); }
 
 // Cards read from the open database for the keys; keys whose card cannot be
 // read are left out.
@@ -309,7 +304,7 @@ bool openTownDatabase(DatabaseMode mode)
 
 std::string fieldText(std::string_view utf8)
 {
-    return utf8ToCardText(utf8Truncate(trimmed(utf8), kTownFieldChars));
+    return utf8ToCardText(utf8Truncate(trimmedLine(utf8), kTownFieldChars));
 }
 
 std::optional<TownEntry>& rememberedTownState()
@@ -376,14 +371,14 @@ std::string newTownKey(std::string_view name, std::string_view reusableKey)
 
 std::string townListLine(const CardFields& card)
 {
-    return townName(card) + "  " + cardTextToUtf8(trimmed(card[kTownLatitude])) + " " +
-           cardTextToUtf8(trimmed(card[kTownLongitude]));
+    return townName(card) + "  " + cardTextToUtf8(trimmedLine(card[kTownLatitude])) + " " +
+           cardTextToUtf8(trimmedLine(card[kTownLongitude]));
 }
 
 std::vector<TownEntry> findTowns(std::string_view searchText)
 {
     programSettings().townSearchText = utf8Truncate(searchText, 41);
-    const std::string text = upperCasedName(utf8Truncate(trimmed(searchText), kTownSearchChars));
+    const std::string text = upperCasedName(utf8Truncate(trimmedLine(searchText), kTownSearchChars));
     const std::string_view word = firstWord(text);
     // A key holds the first word only, and 14 of its characters in the keys
     // with a suffix: past that the names themselves are compared.
@@ -410,7 +405,7 @@ std::vector<TownEntry> findTowns(std::string_view searchText)
 
 double townDisplayLongitude(std::string_view longitudeField)
 {
-    const double longitude = leadingNumber(trimmed(longitudeField));
+    const double longitude = leadingNumber(trimmedLine(longitudeField));
     if (longitude >= 0.0) {
         return longitude;
     }
@@ -421,8 +416,8 @@ TownPlace townPlace(const CardFields& card, double moment, bool withSummerTime)
 {
     TownPlace place;
     place.place = townName(card);
-    place.latitudeText = cardTextToUtf8(trimmed(card[kTownLatitude]));
-    place.latitude = leadingNumber(trimmed(card[kTownLatitude]));
+    place.latitudeText = cardTextToUtf8(trimmedLine(card[kTownLatitude]));
+    place.latitude = leadingNumber(trimmedLine(card[kTownLatitude]));
     place.longitude = townDisplayLongitude(card[kTownLongitude]);
     char text[48];
     std::snprintf(text, sizeof text, "%.2f", place.longitude);
@@ -477,7 +472,7 @@ std::vector<TownEntry> listTownCards()
 
 std::optional<TownEntry> saveTownCard(const TownCardInput& input, std::string_view editedKey)
 {
-    const std::string name = upperCasedName(utf8Truncate(trimmed(input.name), kTownFieldChars));
+    const std::string name = upperCasedName(utf8Truncate(trimmedLine(input.name), kTownFieldChars));
     if (name.empty()) {
         uiWarning("NoNT");
         return std::nullopt;
@@ -488,7 +483,7 @@ std::optional<TownEntry> saveTownCard(const TownCardInput& input, std::string_vi
     TownEntry town;
     const bool editing = !editedKey.empty() && readCard(editedKey, town.card);
     const std::string nameText = utf8ToCardText(name);
-    if (editing && trimmed(town.card[kTownName]) == nameText) {
+    if (editing && trimmedLine(town.card[kTownName]) == nameText) {
         town.key = editedKey;
     } else {
         town.key = newTownKey(name, editing ? editedKey : std::string_view{});

@@ -1,5 +1,6 @@
 #include "texts/catalog_lines.h"
 
+#include "platform/blanks.h"
 #include "platform/codepage.h"
 
 namespace kelm {
@@ -7,13 +8,8 @@ namespace {
 
 bool isBlankOrTab(char c) { return c == ' ' || c == '\t'; }
 
-std::string_view withoutTrailingBlanks(std::string_view line)
-{
-    while (!line.empty() && line.back() == ' ') {
-        line.remove_suffix(1);
-    }
-    return line;
-}
+// Catalog lines lose their trailing spaces only: a tab there is the text's own.
+std::string_view withoutTrailingSpaces(std::string_view line) { return withoutTrailingBlanks(line, " "); }
 
 }  // namespace
 
@@ -86,12 +82,12 @@ bool entryNamesKey(std::string_view line, std::string_view key)
 
 std::size_t lengthWithoutTrailingBlanks(std::string_view line)
 {
-    return utf8Length(withoutTrailingBlanks(line));
+    return utf8Length(withoutTrailingSpaces(line));
 }
 
 std::string justifyLine(std::string_view line, std::size_t width)
 {
-    const std::string_view text = withoutTrailingBlanks(line);
+    const std::string_view text = withoutTrailingSpaces(line);
     const std::size_t length = utf8Length(text);
     const std::size_t leading = text.find_first_not_of(' ');
     if (leading == std::string_view::npos || length >= width) {

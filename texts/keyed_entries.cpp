@@ -1,14 +1,12 @@
 #include "texts/keyed_entries.h"
 
+#include "platform/blanks.h"
 #include "texts/catalog_lines.h"
 
 namespace kelm {
 namespace {
 
-bool isBlankLine(std::string_view line)
-{
-    return line.find_first_not_of(" \t\r") == std::string_view::npos;
-}
+bool isBlankLine(std::string_view line) { return isBlankText(line, " \t\r"); }
 
 bool beginsWithAt(std::string_view line) { return !line.empty() && line.front() == '@'; }
 

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "config/settings.h"
+#include "platform/blanks.h"
 #include "platform/codepage.h"
 #include "platform/file_io.h"
 #include "platform/messages.h"
@@ -48,13 +49,7 @@ std::string exportFileName(const std::string& reportFile)
     return path.string();
 }
 
-std::string_view withoutTrailingBlanks(std::string_view text)
-{
-    while (!text.empty() && text.back() == ' ') {
-        text.remove_suffix(1);
-    }
-    return text;
-}
+std::string_view withoutTrailingSpaces(std::string_view text) { return withoutTrailingBlanks(text, " "); }
 
 // The copy of the report for the export program, by the rules of exportReport.
 std::string exportText(std::string_view report, bool joinParagraphLines)
@@ -97,7 +92,7 @@ std::optional<std::string> keyAfterMarker(std::string_view line)
     if (marker == std::string_view::npos) {
         return std::nullopt;
     }
-    const std::string_view key = withoutTrailingBlanks(line.substr(marker + 2));
+    const std::string_view key = withoutTrailingSpaces(line.substr(marker + 2));
     if (key.empty()) {
         return std::nullopt;
     }

@@ -13,26 +13,17 @@
 #include "astro/angles.h"
 #include "db/card_imports.h"
 #include "db/chart_cards.h"
+#include "platform/blanks.h"
 #include "platform/codepage.h"
 
 namespace {
 
-std::string_view trimmed(std::string_view text)
-{
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
-    while (!text.empty() && blank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && blank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
+std::string_view trimmedLine(std::string_view text) { return kelm::trimmed(text, " \t\r"); }
 
 // The text as a line item: trimmed, carriage returns as blanks.
 std::string asItem(std::string_view text)
 {
-    std::string item(trimmed(text));
+    std::string item(trimmedLine(text));
     std::replace(item.begin(), item.end(), '\r', ' ');
     return item;
 }

@@ -31,6 +31,7 @@
 #include "db/card_text.h"
 #include "db/database_check.h"
 #include "db/towns.h"
+#include "platform/blanks.h"
 #include "platform/codepage.h"
 #include "platform/file_io.h"
 #include "platform/platform.h"
@@ -77,15 +78,7 @@ struct Town {
     int line = 0;
 };
 
-std::string_view trimmed(std::string_view text)
-{
-    const auto first = text.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    const auto last = text.find_last_not_of(" \t\r");
-    return text.substr(first, last - first + 1);
-}
+std::string_view trimmedLine(std::string_view text) { return kelm::trimmed(text, " \t\r"); }
 
 std::vector<std::string_view> splitLines(std::string_view text)
 {
@@ -128,7 +121,7 @@ std::vector<std::string_view> words(std::string_view text)
 
 bool isCommentOrBlank(std::string_view line)
 {
-    const std::string_view text = trimmed(line);
+    const std::string_view text = trimmedLine(line);
     return text.empty() || text.front() == '#';
 }
 
@@ -203,7 +196,7 @@ std::vector<ConfigField> readConfig(const std::string& fileName, Problems& probl
         if (isCommentOrBlank(line)) {
             continue;
         }
-        const std::string_view content = trimmed(line);
+        const std::string_view content = trimmedLine(line);
         const auto blank = content.find_first_of(" \t");
         const auto equals = content.find('=');
         if (blank == std::string_view::npos || equals == std::string_view::npos || equals < blank) {
@@ -212,8 +205,8 @@ std::vector<ConfigField> readConfig(const std::string& fileName, Problems& probl
         }
         ConfigField entry;
         entry.key = std::string(content.substr(0, blank));
-        const auto field = parseInt(trimmed(content.substr(blank, equals - blank)));
-        entry.text = std::string(trimmed(content.substr(equals + 1)));
+        const auto field = parseInt(trimmedLine(content.substr(blank, equals - blank)));
+        entry.text = std::string(trimmedLine(content.substr(equals + 1)));
         const auto sameField = [&](const ConfigField& other) {
             return other.key == entry.key && field && other.field == *field;
         };
@@ -272,12 +265,12 @@ std::optional<Town> parseTown(std::string_view line, int lineNumber, const std::
         return std::nullopt;
     }
     Town town;
-    town.name = std::string(trimmed(columns[0]));
-    town.zone = std::string(trimmed(columns[3]));
+    town.name = std::string(trimmedLine(columns[0]));
+    town.zone = std::string(trimmedLine(columns[3]));
     town.line = lineNumber;
-    const auto latitude = parseDecimal(trimmed(columns[1]));
-    const auto longitude = parseDecimal(trimmed(columns[2]));
-    const auto population = parseInt64(trimmed(columns[5]));
+    const auto latitude = parseDecimal(trimmedLine(columns[1]));
+    const auto longitude = parseDecimal(trimmedLine(columns[2]));
+    const auto population = parseInt64(trimmedLine(columns[5]));
     if (town.name.empty() || kelm::utf8Length(town.name) > kLongestTownName ||
         !fitsCardCodePage(town.name)) {
         problems.report(fileName, lineNumber, "the name must be cp866 text of 1..39 characters");
