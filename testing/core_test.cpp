@@ -1,7 +1,6 @@
 #include "testing/core_test.h"
 
 #include "astro/ephemeris.h"
-#include "astro/houses.h"
 #include "chart/chart_state.h"
 #include "config/options.h"
 #include "config/settings.h"
@@ -21,7 +20,6 @@ void resetCoreState()
     resetUiTexts();
     resetJournalState();
     resetChartState();
-    resetHouseWorkBlock();
     resetEphemerisState();
     resetProgramSettings();
     resetCatalogState();
