@@ -362,7 +362,7 @@ constexpr std::int64_t kLargestFontSize = 200;
 
 // clang-format off
 const SettingsKey kKeys[] = {
-    {"JD", storeMoment, [] { return std::string(formatDateTime(chart().localJd)); }},
+    {"JD", storeMoment, [] { return formatDateTime(chart().localJd); }},
     {"GMTPOP", [](std::string_view v) { storeReal(v, chart().gmtCorrection, isZoneCorrection); },
         [] { return fixed(chart().gmtCorrection, 8); }},
     {"LAT", [](std::string_view v) { storeReal(v, chart().latitude, isLatitude); },
