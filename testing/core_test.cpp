@@ -7,6 +7,7 @@
 #include "config/ui_texts.h"
 #include "db/card_database.h"
 #include "db/towns.h"
+#include "platform/external_programs.h"
 #include "platform/messages.h"
 #include "platform/platform.h"
 #include "texts/catalog.h"
@@ -27,6 +28,7 @@ void resetCoreState()
     resetReportSink();
     resetDatabaseState();
     resetTownState();
+    resetExternalProgramState();
 }
 
 CoreTest::CoreTest()
