@@ -21,6 +21,7 @@
 #include "app/status_line.h"
 #include "astro/houses.h"
 #include "chart/chart.h"
+#include "chart/chart_houses.h"
 #include "chart/chart_state.h"
 #include "chart/orb_set.h"
 #include "config/settings.h"

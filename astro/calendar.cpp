@@ -105,9 +105,9 @@ CalendarDate calendarFromJulianDay(double jd)
     return date;
 }
 
-const char* formatDateTime(double jd)
+std::string formatDateTime(double jd)
 {
-    static char buffer[64];
+    char buffer[64];
     const CalendarDate date = calendarFromJulianDay(jd + kHalfSecondDays);
     std::snprintf(buffer, sizeof buffer, "%02d.%02u.%04d %02u:%02u:%02d", date.day,
                   static_cast<unsigned>(date.month), date.year, static_cast<unsigned>(date.hour),
@@ -115,9 +115,9 @@ const char* formatDateTime(double jd)
     return buffer;
 }
 
-const char* formatDate(double jd)
+std::string formatDate(double jd)
 {
-    static char buffer[48];
+    char buffer[48];
     const CalendarDate date = calendarFromJulianDay(jd + kHalfSecondDays);
     std::snprintf(buffer, sizeof buffer, "%02u.%02u.%04d", static_cast<unsigned>(date.day),
                   static_cast<unsigned>(date.month), date.year);

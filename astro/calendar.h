@@ -7,6 +7,7 @@
 // on Gregorian.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace kelm {
@@ -26,9 +27,8 @@ double julianDayFromCalendar(const CalendarDate& date);
 CalendarDate calendarFromJulianDay(double jd);
 
 // "DD.MM.YYYY hh:mm:ss" and "DD.MM.YYYY" of the moment plus half a second.
-// The result lives in a buffer of the formatter that its next call overwrites.
-const char* formatDateTime(double jd);
-const char* formatDate(double jd);
+std::string formatDateTime(double jd);
+std::string formatDate(double jd);
 
 // "DD.MM.YYYY[ hh[:mm[:ss]]]": the Julian day, or -1.0 when the text has fewer
 // than three date parts or the year reads as 0. With noonIfNoTime a text

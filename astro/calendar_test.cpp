@@ -18,8 +18,8 @@ TEST(CalendarTest, ReformDaysAreConsecutive)
     // 4 October 1582 (Julian) is followed by 15 October 1582 (Gregorian).
     EXPECT_DOUBLE_EQ(parseDateTime("15.10.1582 00:00:00", false), 2299160.5);
     EXPECT_DOUBLE_EQ(parseDateTime("04.10.1582 00:00:00", false), 2299159.5);
-    EXPECT_EQ(std::string(formatDate(2299160.5)), "15.10.1582");
-    EXPECT_EQ(std::string(formatDate(2299159.5)), "04.10.1582");
+    EXPECT_EQ(formatDate(2299160.5), "15.10.1582");
+    EXPECT_EQ(formatDate(2299159.5), "04.10.1582");
 }
 
 TEST(CalendarTest, KnownJulianDays)
@@ -53,7 +53,7 @@ TEST(CalendarTest, YearBeforeOneIsMinusOne)
     // The last day of 1 BC is followed by the first day of AD 1; no year 0 in between.
     EXPECT_EQ(calendarFromJulianDay(1721423.5).year, 1);
     EXPECT_EQ(calendarFromJulianDay(1721422.5).year, -1);
-    EXPECT_EQ(std::string(formatDate(1721422.5)), "31.12.-001");
+    EXPECT_EQ(formatDate(1721422.5), "31.12.-001");
 }
 
 TEST(CalendarTest, RoundTripsWholeSecondsThroughTheFormatter)
@@ -69,10 +69,10 @@ TEST(CalendarTest, FormatterRoundsToTheNearestSecond)
 {
     const double midnight = 2451544.5;  // 01.01.2000 00:00:00
     const double second = 1.0 / 86400.0;
-    EXPECT_EQ(std::string(formatDateTime(midnight - 0.4 * second)), "01.01.2000 00:00:00");
-    EXPECT_EQ(std::string(formatDateTime(midnight - 0.6 * second)), "31.12.1999 23:59:59");
-    EXPECT_EQ(std::string(formatDate(midnight - 0.4 * second)), "01.01.2000");
-    EXPECT_EQ(std::string(formatDateTime(2451545.0)), "01.01.2000 12:00:00");
+    EXPECT_EQ(formatDateTime(midnight - 0.4 * second), "01.01.2000 00:00:00");
+    EXPECT_EQ(formatDateTime(midnight - 0.6 * second), "31.12.1999 23:59:59");
+    EXPECT_EQ(formatDate(midnight - 0.4 * second), "01.01.2000");
+    EXPECT_EQ(formatDateTime(2451545.0), "01.01.2000 12:00:00");
 }
 
 TEST(CalendarTest, ParsesDateTexts)

@@ -9,8 +9,6 @@
 #include "astro/calendar.h"
 #include "astro/constants.h"
 #include "astro/ephemeris.h"
-#include "config/ui_texts.h"
-#include "platform/messages.h"
 
 namespace kelm {
 namespace {
@@ -27,8 +25,6 @@ constexpr double kNearPoleDeg = 89.9999999999;
 // always had: far below 0.001" from convergence at middle latitudes, but near
 // the polar circles a cusp can stay some 20" short of it.
 constexpr int kPlacidusPasses = 4;
-
-HouseWorkBlock workBlock;
 
 double sinDeg(double degrees) { return std::sin(degrees * kDegToRad); }
 double cosDeg(double degrees) { return std::cos(degrees * kDegToRad); }
@@ -52,10 +48,10 @@ struct HouseSky {
     double armcDeg = 0.0;           // right ascension of the Midheaven
 };
 
-HouseSky skyOfChart(const ChartRecord& chart)
+HouseSky skyOfQuery(const HouseQuery& query)
 {
     HouseSky sky;
-    const double etJd = chart.calcJd + deltaT(chart.calcJd);
+    const double etJd = query.calcJd + deltaT(query.calcJd);
     const ObliquityAndNutation nutation = obliquityAndNutation(etJd);
     sky.obliquityDeg = nutation.trueObliquity;
     sky.nutationLongitudeDeg = nutation.nutationLongitude;
@@ -63,7 +59,7 @@ HouseSky skyOfChart(const ChartRecord& chart)
     sky.cosObliquity = cosDeg(sky.obliquityDeg);
     sky.tanObliquity = tanDeg(sky.obliquityDeg);
 
-    double phi = toDecimalDegrees(chart.latitude);
+    double phi = toDecimalDegrees(query.northLatitude);
     if (std::fabs(std::fabs(phi) - 90.0) < kSingular) {
         phi = std::copysign(kNearPoleDeg, phi);
     }
@@ -72,11 +68,11 @@ HouseSky skyOfChart(const ChartRecord& chart)
     return sky;
 }
 
-double armcFromClock(const ChartRecord& chart, const HouseSky& sky)
+double armcFromClock(const HouseQuery& query, const HouseSky& sky)
 {
     const double siderealHours =
-        apparentSiderealTime(chart.calcJd, sky.obliquityDeg, sky.nutationLongitudeDeg);
-    return normalize360(siderealHours * 15.0 + toDecimalDegrees(chart.longitude));
+        apparentSiderealTime(query.calcJd, sky.obliquityDeg, sky.nutationLongitudeDeg);
+    return normalize360(siderealHours * 15.0 + toDecimalDegrees(query.eastLongitude));
 }
 
 // Right ascension of an ecliptic longitude on the ecliptic itself (latitude 0),
@@ -309,22 +305,17 @@ void fillLowerHalfFromUpper(Cusps& cusps)
     }
 }
 
-int validHouseSystem(ChartRecord& chart)
+int validHouseSystem(int system)
 {
-    if (chart.houseSystem < kRegiomontanus || chart.houseSystem > kEqualFromVertex) {
-        chart.houseSystem = kZodiacHouses;
-    }
-    return chart.houseSystem;
+    return system < kRegiomontanus || system > kEqualFromVertex ? kZodiacHouses : system;
 }
 
 bool isQuadrantSystem(int system) { return system >= kRegiomontanus && system <= kKoch; }
 
-void applyPolarRule(ChartRecord& chart)
+bool needsPolarFallback(const HouseQuery& query)
 {
-    if (std::fabs(chart.latitude) > kPolarLatitudeStored && isQuadrantSystem(chart.houseSystem)) {
-        showInformation(uiText("virhous"));
-        chart.houseSystem = kPorphyry;
-    }
+    return std::fabs(query.northLatitude) > kPolarLatitudeStored &&
+           isQuadrantSystem(query.houseSystem);
 }
 
 struct ChartAngles {
@@ -364,36 +355,34 @@ void fillMeridianSystem(Cusps& cusps, int system, const HouseSky& sky, const Cha
     }
 }
 
-void storeLots(ChartRecord& chart)
+// Needs the cusps in place.
+void storeLots(HousePositions& houses, const HouseQuery& query)
 {
-    double fortuneArc = chart.points[kMoon] - chart.points[kSun];
-    double marsSaturnArc = chart.points[kMars] - chart.points[kSaturn];
-    if (isNightChart(chart)) {
+    double fortuneArc = query.moon - query.sun;
+    double marsSaturnArc = query.mars - query.saturn;
+    if (isBelowHorizon(query.sun, houses.cusps)) {
         fortuneArc = -fortuneArc;
         marsSaturnArc = -marsSaturnArc;
     }
-    const double firstCusp = chart.points[kFirstCusp];
-    chart.points[kLotOfFortune] = normalize360(firstCusp + fortuneArc);
-    chart.points[kSecondLot] = normalize360(firstCusp + marsSaturnArc);
+    const double firstCusp = houses.cusps[0];
+    houses.lotOfFortune = normalize360(firstCusp + fortuneArc);
+    houses.secondLot = normalize360(firstCusp + marsSaturnArc);
 }
 
-void storeWorkBlock(const HouseSky& sky, const ChartAngles& angles, double firstCuspDeg)
+void storeSky(HousePositions& houses, const HouseSky& sky)
 {
-    workBlock.ascendant = firstCuspDeg;
-    workBlock.midheaven = angles.midheavenDeg;
-    workBlock.vertex = angles.vertexDeg;
-    workBlock.latitude = sky.latitudeDeg;
-    workBlock.tanLatitude = sky.tanLatitude;
-    workBlock.cosObliquity = sky.cosObliquity;
-    workBlock.sinObliquity = sky.sinObliquity;
-    workBlock.tanObliquity = sky.tanObliquity;
-    workBlock.armc = sky.armcDeg;
+    houses.latitude = sky.latitudeDeg;
+    houses.tanLatitude = sky.tanLatitude;
+    houses.cosObliquity = sky.cosObliquity;
+    houses.sinObliquity = sky.sinObliquity;
+    houses.tanObliquity = sky.tanObliquity;
+    houses.armc = sky.armcDeg;
 }
 
-// Everything after the ARMC: angles, cusps, Vertex, lots and the work block.
-void computeFromArmc(ChartRecord& chart, const HouseSky& sky, std::optional<double> givenMidheaven)
+// Everything after the ARMC: angles, cusps, Vertex and lots.
+HousePositions computeFromArmc(const HouseQuery& query, int system, const HouseSky& sky,
+                               std::optional<double> givenMidheaven)
 {
-    const int system = validHouseSystem(chart);
     ChartAngles angles;
     angles.ascendantDeg = ascendantOfArmc(sky);
     angles.midheavenDeg = midheavenOfArmc(sky, angles.ascendantDeg);
@@ -411,13 +400,13 @@ void computeFromArmc(ChartRecord& chart, const HouseSky& sky, std::optional<doub
         fillFromHouseCircles(cusps, system, sky, angles.ascendantDeg);
         break;
     case kSolarHouses:
-        fillThirtyDegreeSteps(cusps, chart.points[kSun]);
+        fillThirtyDegreeSteps(cusps, query.sun);
         break;
     case kZodiacHouses:
         fillThirtyDegreeSteps(cusps, 0.0);
         break;
     case kSolarZodiacal:
-        fillThirtyDegreeSteps(cusps, 30.0 * std::trunc(chart.points[kSun] / 30.0));
+        fillThirtyDegreeSteps(cusps, 30.0 * std::trunc(query.sun / 30.0));
         break;
     default:
         if (!givenMidheaven) {
@@ -428,33 +417,37 @@ void computeFromArmc(ChartRecord& chart, const HouseSky& sky, std::optional<doub
         break;
     }
 
+    HousePositions houses;
     for (int k = 1; k <= 12; ++k) {
-        chart.points[kFirstCusp + k - 1] = normalize360(cusps[k]);
+        houses.cusps[static_cast<std::size_t>(k - 1)] = normalize360(cusps[k]);
     }
-    chart.points[kVertexPoint] = angles.vertexDeg;
-    storeLots(chart);
-    storeWorkBlock(sky, angles, chart.points[kFirstCusp]);
+    houses.vertex = angles.vertexDeg;
+    houses.ascendant = houses.cusps[0];
+    houses.midheaven = angles.midheavenDeg;
+    houses.houseSystem = system;
+    storeLots(houses, query);
+    storeSky(houses, sky);
+    return houses;
 }
 
 }  // namespace
 
-const HouseWorkBlock& houseWorkBlock() { return workBlock; }
-
-void resetHouseWorkBlock() { workBlock = HouseWorkBlock{}; }
-
-void computeHouses(ChartRecord& chart)
+HousePositions housePositions(const HouseQuery& query)
 {
-    applyPolarRule(chart);
-    HouseSky sky = skyOfChart(chart);
-    sky.armcDeg = armcFromClock(chart, sky);
-    computeFromArmc(chart, sky, std::nullopt);
+    const bool polarFallback = needsPolarFallback(query);
+    HouseSky sky = skyOfQuery(query);
+    sky.armcDeg = armcFromClock(query, sky);
+    HousePositions houses = computeFromArmc(
+        query, polarFallback ? kPorphyry : validHouseSystem(query.houseSystem), sky, std::nullopt);
+    houses.polarFallback = polarFallback;
+    return houses;
 }
 
-void computeHousesFromMidheaven(ChartRecord& chart, double midheaven)
+HousePositions housePositionsFromMidheaven(const HouseQuery& query, double midheavenDeg)
 {
-    HouseSky sky = skyOfChart(chart);
-    sky.armcDeg = armcFromMidheaven(midheaven, sky);
-    computeFromArmc(chart, sky, midheaven);
+    HouseSky sky = skyOfQuery(query);
+    sky.armcDeg = armcFromMidheaven(midheavenDeg, sky);
+    return computeFromArmc(query, validHouseSystem(query.houseSystem), sky, midheavenDeg);
 }
 
 int houseOf(double longitude, std::span<const double, 12> cusps, bool forward)
@@ -480,9 +473,9 @@ int houseOf(double longitude, std::span<const double, 12> cusps, bool forward)
     return 0;
 }
 
-bool isNightChart(const ChartRecord& chart)
+bool isBelowHorizon(double longitude, std::span<const double, 12> cusps)
 {
-    const int house = houseOf(chart.points[kSun], chart.cusps(), true);
+    const int house = houseOf(longitude, cusps, true);
     return house >= 1 && house <= 6;
 }
 

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "astro/angles.h"
+#include "astro/bodies.h"
 #include "astro/calendar.h"
 #include "astro/ephemeris.h"
-#include "config/ui_texts.h"
 #include "testing/core_test.h"
 #include "testing/run_program.h"
 
@@ -99,7 +99,10 @@ double swetestMomentOfArmc(double utJd, double armcDeg, double eastLongitudeDeg,
 
 double arcSecondsApart(double a, double b) { return separation(a, b) * 3600.0; }
 
-double cuspOf(const ChartRecord& chart, int house) { return chart.points[kFirstCusp + house - 1]; }
+double cuspOf(const HousePositions& houses, int house)
+{
+    return houses.cusps[static_cast<std::size_t>(house - 1)];
+}
 
 // ---------------------------------------------------------------------------
 // Places and moments of the comparison.
@@ -226,40 +229,33 @@ protected:
             return true;
         }();
         (void)ephemerisReady;
-        resetHouseWorkBlock();
     }
 
-    static ChartRecord chartAt(double latitudeStored, double longitudeStored, double utJd,
-                               int system)
+    static HouseQuery queryAt(double latitudeStored, double longitudeStored, double utJd,
+                              int system)
     {
-        ChartRecord chart;
-        chart.calcJd = utJd;
-        chart.utJd = utJd;
-        chart.latitude = latitudeStored;
-        chart.longitude = longitudeStored;
-        chart.houseSystem = static_cast<std::int16_t>(system);
-        return chart;
+        HouseQuery query;
+        query.calcJd = utJd;
+        query.northLatitude = latitudeStored;
+        query.eastLongitude = longitudeStored;
+        query.houseSystem = system;
+        return query;
     }
-    static ChartRecord chartAt(const Place& place, double utJd, int system)
+    static HouseQuery queryAt(const Place& place, double utJd, int system)
     {
-        return chartAt(place.latitudeStored, place.longitudeStored, utJd, system);
-    }
-
-    std::vector<std::string> informationTexts() const
-    {
-        return messageTexts(MessageKind::Information);
+        return queryAt(place.latitudeStored, place.longitudeStored, utJd, system);
     }
 };
 
 // ---------------------------------------------------------------------------
 // Comparison with swetest.
 
-void checkCusps(Comparison& comparison, const std::string& name, const ChartRecord& chart,
+void checkCusps(Comparison& comparison, const std::string& name, const HousePositions& houses,
                 const std::array<double, 13>& referenceCusps, double bound,
                 const std::string& where)
 {
     for (int k = 1; k <= 12; ++k) {
-        comparison.check(name, cuspOf(chart, k), referenceCusps[static_cast<std::size_t>(k)],
+        comparison.check(name, cuspOf(houses, k), referenceCusps[static_cast<std::size_t>(k)],
                          bound, where + " cusp " + std::to_string(k));
     }
 }
@@ -281,9 +277,7 @@ TEST_F(HousesTest, HousesFromTheClockAgreeWithSwetest)
             const double utJd = julianDayFromCalendar(moment);
             const std::string where = describe(place, moment);
 
-            ChartRecord probe = chartAt(place, utJd, kPorphyry);
-            computeHouses(probe);
-            const double armc = houseWorkBlock().armc;
+            const double armc = housePositions(queryAt(place, utJd, kPorphyry)).armc;
             const ReferenceHouses atMoment =
                 swetestHouses(utJd, place.longitudeDeg, place.latitudeDeg, 'O');
             comparison.check("ARMC (sidereal time)", armc, atMoment.armc,
@@ -294,24 +288,21 @@ TEST_F(HousesTest, HousesFromTheClockAgreeWithSwetest)
             for (const ComparedSystem& system : kComparedSystems) {
                 const ReferenceHouses reference =
                     swetestHouses(matchedJd, place.longitudeDeg, place.latitudeDeg, system.letter);
-                ChartRecord chart = chartAt(place, utJd, system.code);
-                computeHouses(chart);
-                ASSERT_EQ(chart.houseSystem, system.code);
-                const HouseWorkBlock& block = houseWorkBlock();
-                EXPECT_EQ(block.ascendant, cuspOf(chart, 1)) << system.name;
-                checkCusps(comparison, comparedName(system, place), chart, reference.cusps,
+                HouseQuery query = queryAt(place, utJd, system.code);
+                const HousePositions houses = housePositions(query);
+                ASSERT_EQ(houses.houseSystem, system.code);
+                EXPECT_EQ(houses.ascendant, cuspOf(houses, 1)) << system.name;
+                checkCusps(comparison, comparedName(system, place), houses, reference.cusps,
                            cuspBoundArcSeconds(system.code, place), where);
-                comparison.check("ARMC at swetest's matched moment", block.armc, reference.armc,
+                comparison.check("ARMC at swetest's matched moment", houses.armc, reference.armc,
                                  0.01, where);
-                comparison.check("Midheaven", block.midheaven, reference.midheaven, 1.0, where);
-                comparison.check("Vertex", chart.points[kVertexPoint], reference.vertex, 1.0,
-                                 where);
+                comparison.check("Midheaven", houses.midheaven, reference.midheaven, 1.0, where);
+                comparison.check("Vertex", houses.vertex, reference.vertex, 1.0, where);
                 if (system.code == kEqualFromAscendant) {
-                    comparison.check("Ascendant", block.ascendant, reference.ascendant, 1.0,
+                    comparison.check("Ascendant", houses.ascendant, reference.ascendant, 1.0,
                                      where);
-                    chart.houseSystem = kEqualFromVertex;
-                    computeHouses(chart);
-                    checkCusps(comparison, "Equal from the Vertex", chart,
+                    query.houseSystem = kEqualFromVertex;
+                    checkCusps(comparison, "Equal from the Vertex", housePositions(query),
                                thirtyDegreeSteps(reference.vertex), 1.0, where);
                 }
             }
@@ -335,17 +326,17 @@ TEST_F(HousesTest, HousesFromAGivenMidheavenAgreeWithSwetest)
                 }
                 const ReferenceHouses reference =
                     swetestHouses(utJd, place.longitudeDeg, place.latitudeDeg, system.letter);
-                ChartRecord chart = chartAt(place, utJd, system.code);
-                computeHousesFromMidheaven(chart, reference.midheaven);
-                checkCusps(comparison, comparedName(system, place), chart, reference.cusps,
+                HouseQuery query = queryAt(place, utJd, system.code);
+                const HousePositions houses =
+                    housePositionsFromMidheaven(query, reference.midheaven);
+                checkCusps(comparison, comparedName(system, place), houses, reference.cusps,
                            cuspBoundArcSeconds(system.code, place), where);
-                comparison.check("ARMC", houseWorkBlock().armc, reference.armc, 0.01, where);
-                comparison.check("Vertex", chart.points[kVertexPoint], reference.vertex, 1.0,
-                                 where);
+                comparison.check("ARMC", houses.armc, reference.armc, 0.01, where);
+                comparison.check("Vertex", houses.vertex, reference.vertex, 1.0, where);
                 if (system.code == kPorphyry) {
-                    chart.houseSystem = kEqualFromVertex;
-                    computeHousesFromMidheaven(chart, reference.midheaven);
-                    checkCusps(comparison, "Equal from the Vertex", chart,
+                    query.houseSystem = kEqualFromVertex;
+                    checkCusps(comparison, "Equal from the Vertex",
+                               housePositionsFromMidheaven(query, reference.midheaven),
                                thirtyDegreeSteps(reference.vertex), 1.0, where);
                 }
             }
@@ -370,76 +361,38 @@ TEST_F(HousesTest, TopocentricVariantUsesSinesOfThirdsAsPoleFactors)
         {8, -0.6183698031}, {9, -0.3271946968}, {10, 0.0},
         {11, 0.3271946968}, {12, 0.6183698031}};
 
-    ChartRecord chart = chartAt(moscow, 2451545.0, kTopocentric);
-    computeHousesFromMidheaven(chart, reference.midheaven);
+    const HousePositions houses =
+        housePositionsFromMidheaven(queryAt(moscow, 2451545.0, kTopocentric), reference.midheaven);
     for (const auto& [house, factor] : poleFactors) {
         const double k = (reference.armc + (house + 2) * 30.0) * kDegToRad;
         const double expected =
             normalize360(std::atan2(std::sin(k), std::cos(k) * std::cos(obliquity) -
                                                      factor * tanLatitude * std::sin(obliquity)) *
                          kRadToDeg);
-        EXPECT_LE(arcSecondsApart(cuspOf(chart, house), expected), 1.0) << "cusp " << house;
-        EXPECT_LE(arcSecondsApart(cuspOf(chart, house - 6), opposite(expected)), 1.0)
+        EXPECT_LE(arcSecondsApart(cuspOf(houses, house), expected), 1.0) << "cusp " << house;
+        EXPECT_LE(arcSecondsApart(cuspOf(houses, house - 6), opposite(expected)), 1.0)
             << "cusp " << house - 6;
     }
-    EXPECT_LE(arcSecondsApart(cuspOf(chart, 1), reference.ascendant), 1.0);
+    EXPECT_LE(arcSecondsApart(cuspOf(houses, 1), reference.ascendant), 1.0);
 }
 
 // ---------------------------------------------------------------------------
 // The polar rule.
 
-TEST_F(HousesTest, QuadrantSystemsGiveWayToPorphyryBeyondSixtySixDegrees)
-{
-    appendUiTextEntry("virhous Система домов заменена на Порфирия");
-    const double utJd = 2451545.0;
-    struct Case {
-        double latitudeStored;
-        int code;
-        bool replaced;
-    };
-    const Case cases[] = {
-        {66.30, kPlacidus, true},       {-66.30, kPlacidus, true},
-        {66.01, kRegiomontanus, true},  {70.00, kKoch, true},
-        {-89.00, kTopocentric, true},   {66.00, kPlacidus, false},
-        {-66.00, kCampanus, false},     {70.00, kEqualFromAscendant, false},
-        {70.00, kEqualFromMidheaven, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "latitude " << c.latitudeStored << " code " << c.code);
-        platform_.messages.clear();
-        ChartRecord chart = chartAt(c.latitudeStored, 25.28, utJd, c.code);
-        computeHouses(chart);
-        if (c.replaced) {
-            EXPECT_EQ(chart.houseSystem, kPorphyry);
-            EXPECT_EQ(informationTexts(),
-                      std::vector<std::string>{"Система домов заменена на Порфирия"});
-        } else {
-            EXPECT_EQ(chart.houseSystem, c.code);
-            EXPECT_TRUE(platform_.messages.empty());
-        }
-    }
-}
-
-TEST_F(HousesTest, PolarFallbackComputesPorphyryAndStaysAfterMovingSouth)
+TEST_F(HousesTest, PolarFallbackComputesPorphyry)
 {
     const double utJd = 2451545.0;
     const double eastLongitudeDeg = 25 + 28 / 60.0;
-    ChartRecord chart = chartAt(66.30, 25.28, utJd, kPlacidus);
-    computeHouses(chart);
-    const double matchedJd =
-        swetestMomentOfArmc(utJd, houseWorkBlock().armc, eastLongitudeDeg, 66.5);
+    const HousePositions houses = housePositions(queryAt(66.30, 25.28, utJd, kPlacidus));
+    EXPECT_EQ(houses.houseSystem, kPorphyry);
+    EXPECT_TRUE(houses.polarFallback);
+    const double matchedJd = swetestMomentOfArmc(utJd, houses.armc, eastLongitudeDeg, 66.5);
     const ReferenceHouses porphyry = swetestHouses(matchedJd, eastLongitudeDeg, 66.5, 'O');
     for (int k = 1; k <= 12; ++k) {
-        EXPECT_LE(arcSecondsApart(cuspOf(chart, k), porphyry.cusps[static_cast<std::size_t>(k)]),
+        EXPECT_LE(arcSecondsApart(cuspOf(houses, k), porphyry.cusps[static_cast<std::size_t>(k)]),
                   1.0)
             << "cusp " << k;
     }
-
-    platform_.messages.clear();
-    chart.latitude = 55.45;
-    computeHouses(chart);
-    EXPECT_EQ(chart.houseSystem, kPorphyry);
-    EXPECT_TRUE(platform_.messages.empty());
 }
 
 // Up to 66 deg 00 min Placidus stays. Its four refinements leave cusps 2 and 8
@@ -449,14 +402,13 @@ TEST_F(HousesTest, PlacidusIsKeptAtSixtySixDegreesExactly)
 {
     const double utJd = 2451545.0;
     const double eastLongitudeDeg = 25 + 28 / 60.0;
-    ChartRecord chart = chartAt(66.00, 25.28, utJd, kPlacidus);
-    computeHouses(chart);
-    ASSERT_EQ(chart.houseSystem, kPlacidus);
-    const double matchedJd =
-        swetestMomentOfArmc(utJd, houseWorkBlock().armc, eastLongitudeDeg, 66.0);
+    const HousePositions houses = housePositions(queryAt(66.00, 25.28, utJd, kPlacidus));
+    ASSERT_EQ(houses.houseSystem, kPlacidus);
+    EXPECT_FALSE(houses.polarFallback);
+    const double matchedJd = swetestMomentOfArmc(utJd, houses.armc, eastLongitudeDeg, 66.0);
     const ReferenceHouses placidus = swetestHouses(matchedJd, eastLongitudeDeg, 66.0, 'P');
     for (int k = 1; k <= 12; ++k) {
-        EXPECT_LE(arcSecondsApart(cuspOf(chart, k), placidus.cusps[static_cast<std::size_t>(k)]),
+        EXPECT_LE(arcSecondsApart(cuspOf(houses, k), placidus.cusps[static_cast<std::size_t>(k)]),
                   3.5)
             << "cusp " << k;
     }
@@ -467,26 +419,26 @@ TEST_F(HousesTest, PlacidusIsKeptAtSixtySixDegreesExactly)
 TEST_F(HousesTest, GivenMidheavenKeepsTheCodeBeyondThePolarCircle)
 {
     for (const int code : {kRegiomontanus, kCampanus, kPlacidus, kTopocentric, kKoch}) {
-        ChartRecord chart = chartAt(70.00, 25.28, 2451545.0, code);
-        computeHousesFromMidheaven(chart, 200.0);
-        EXPECT_EQ(chart.houseSystem, code);
+        const HousePositions houses =
+            housePositionsFromMidheaven(queryAt(70.00, 25.28, 2451545.0, code), 200.0);
+        EXPECT_EQ(houses.houseSystem, code);
+        EXPECT_FALSE(houses.polarFallback);
         for (int k = 1; k <= 12; ++k) {
-            EXPECT_TRUE(std::isfinite(cuspOf(chart, k))) << "code " << code << " cusp " << k;
+            EXPECT_TRUE(std::isfinite(cuspOf(houses, k))) << "code " << code << " cusp " << k;
         }
     }
     EXPECT_TRUE(platform_.messages.empty());
 
     // Placidus there is Porphyry of the given Midheaven: swetest's Porphyry at
     // the moment whose ARMC is the one the Midheaven gives.
-    ChartRecord chart = chartAt(70.00, 25.28, 2451545.0, kPlacidus);
-    computeHousesFromMidheaven(chart, 200.0);
+    const HousePositions houses =
+        housePositionsFromMidheaven(queryAt(70.00, 25.28, 2451545.0, kPlacidus), 200.0);
     const double eastLongitudeDeg = 25 + 28 / 60.0;
-    const double matchedJd =
-        swetestMomentOfArmc(2451545.0, houseWorkBlock().armc, eastLongitudeDeg, 70.0);
+    const double matchedJd = swetestMomentOfArmc(2451545.0, houses.armc, eastLongitudeDeg, 70.0);
     const ReferenceHouses porphyry = swetestHouses(matchedJd, eastLongitudeDeg, 70.0, 'O');
     EXPECT_NEAR(porphyry.midheaven, 200.0, 1e-6);
     for (int k = 1; k <= 12; ++k) {
-        EXPECT_LE(arcSecondsApart(cuspOf(chart, k), porphyry.cusps[static_cast<std::size_t>(k)]),
+        EXPECT_LE(arcSecondsApart(cuspOf(houses, k), porphyry.cusps[static_cast<std::size_t>(k)]),
                   1.0)
             << "cusp " << k;
     }
@@ -506,14 +458,14 @@ TEST_F(HousesTest, PolarPorphyryAgreesWithSwetestAroundTheClock)
     for (const PolarPlace& place : places) {
         for (int step = 0; step < 24; ++step) {
             const double utJd = 2451545.0 + step / 24.0;
-            ChartRecord chart = chartAt(place.latitudeStored, 25.28, utJd, kPlacidus);
-            computeHouses(chart);
-            ASSERT_EQ(chart.houseSystem, kPorphyry);
-            const double matchedJd = swetestMomentOfArmc(utJd, houseWorkBlock().armc,
-                                                         eastLongitudeDeg, place.latitudeDeg);
+            const HousePositions houses =
+                housePositions(queryAt(place.latitudeStored, 25.28, utJd, kPlacidus));
+            ASSERT_EQ(houses.houseSystem, kPorphyry);
+            const double matchedJd =
+                swetestMomentOfArmc(utJd, houses.armc, eastLongitudeDeg, place.latitudeDeg);
             const ReferenceHouses porphyry =
                 swetestHouses(matchedJd, eastLongitudeDeg, place.latitudeDeg, 'O');
-            checkCusps(comparison, "Porphyry beyond the polar circle", chart, porphyry.cusps, 1.0,
+            checkCusps(comparison, "Porphyry beyond the polar circle", houses, porphyry.cusps, 1.0,
                        std::to_string(place.latitudeDeg) + " hour " + std::to_string(step));
         }
     }
@@ -527,25 +479,22 @@ TEST_F(HousesTest, PolesComputeAsNearlyNinetyDegreesWithFiniteResults)
             for (const bool fromClock : {true, false}) {
                 SCOPED_TRACE(::testing::Message() << "latitude " << latitude << " code " << code
                                                   << (fromClock ? " clock" : " Midheaven"));
-                ChartRecord chart = chartAt(latitude, 37.37, 2451545.0, code);
-                chart.points[kSun] = 280.0;
-                chart.points[kMoon] = 100.0;
-                chart.points[kMars] = 10.0;
-                chart.points[kSaturn] = 300.0;
-                if (fromClock) {
-                    computeHouses(chart);
-                } else {
-                    computeHousesFromMidheaven(chart, 123.0);
+                HouseQuery query = queryAt(latitude, 37.37, 2451545.0, code);
+                query.sun = 280.0;
+                query.moon = 100.0;
+                query.mars = 10.0;
+                query.saturn = 300.0;
+                const HousePositions houses = fromClock ? housePositions(query)
+                                                        : housePositionsFromMidheaven(query, 123.0);
+                std::vector<double> points(houses.cusps.begin(), houses.cusps.end());
+                points.insert(points.end(), {houses.vertex, houses.lotOfFortune, houses.secondLot});
+                for (std::size_t n = 0; n < points.size(); ++n) {
+                    EXPECT_TRUE(std::isfinite(points[n]) && points[n] >= 0.0 && points[n] < 360.0)
+                        << "point " << kFirstCusp + static_cast<int>(n) << " = " << points[n];
                 }
-                for (int n = kFirstCusp; n <= kSecondLot; ++n) {
-                    EXPECT_TRUE(std::isfinite(chart.points[n]) && chart.points[n] >= 0.0 &&
-                                chart.points[n] < 360.0)
-                        << "point " << n << " = " << chart.points[n];
-                }
-                const HouseWorkBlock& block = houseWorkBlock();
-                EXPECT_EQ(block.latitude, std::copysign(89.9999999999, latitude));
-                EXPECT_TRUE(std::isfinite(block.tanLatitude));
-                EXPECT_TRUE(std::isfinite(block.midheaven));
+                EXPECT_EQ(houses.latitude, std::copysign(89.9999999999, latitude));
+                EXPECT_TRUE(std::isfinite(houses.tanLatitude));
+                EXPECT_TRUE(std::isfinite(houses.midheaven));
             }
         }
     }
@@ -556,18 +505,17 @@ TEST_F(HousesTest, PolesComputeAsNearlyNinetyDegreesWithFiniteResults)
 TEST_F(HousesTest, PoleChartIsTheChartOfNearlyNinetyDegrees)
 {
     const double nearPole = 89.9999999999;
-    ChartRecord chart = chartAt(90.0, 37.37, 2451545.0, kPorphyry);
-    computeHouses(chart);
+    const HousePositions houses = housePositions(queryAt(90.0, 37.37, 2451545.0, kPorphyry));
     const double eastLongitudeDeg = 37 + 37 / 60.0;
     const double matchedJd =
-        swetestMomentOfArmc(2451545.0, houseWorkBlock().armc, eastLongitudeDeg, nearPole);
+        swetestMomentOfArmc(2451545.0, houses.armc, eastLongitudeDeg, nearPole);
     const ReferenceHouses porphyry = swetestHouses(matchedJd, eastLongitudeDeg, nearPole, 'O');
     for (int k = 1; k <= 12; ++k) {
-        EXPECT_LE(arcSecondsApart(cuspOf(chart, k), porphyry.cusps[static_cast<std::size_t>(k)]),
+        EXPECT_LE(arcSecondsApart(cuspOf(houses, k), porphyry.cusps[static_cast<std::size_t>(k)]),
                   1.0)
             << "cusp " << k;
     }
-    EXPECT_LE(arcSecondsApart(chart.points[kVertexPoint], porphyry.vertex), 1.0);
+    EXPECT_LE(arcSecondsApart(houses.vertex, porphyry.vertex), 1.0);
 }
 
 // In the tropics the Vertex is kept in the west: never ahead of the Midheaven.
@@ -576,9 +524,9 @@ TEST_F(HousesTest, VertexNeverPrecedesTheMidheavenInTheTropics)
     // 23 deg 26 min is still inside the tropics (obliquity 23.4377 at J2000).
     for (const double latitude : {0.0, 10.30, -18.58, 23.26, -23.26}) {
         for (double midheaven = 0.0; midheaven < 360.0; midheaven += 5.0) {
-            ChartRecord chart = chartAt(latitude, 0.0, 2451545.0, kRegiomontanus);
-            computeHousesFromMidheaven(chart, midheaven);
-            EXPECT_LE(signedDifference(chart.points[kVertexPoint], houseWorkBlock().midheaven), 0.0)
+            const HousePositions houses = housePositionsFromMidheaven(
+                queryAt(latitude, 0.0, 2451545.0, kRegiomontanus), midheaven);
+            EXPECT_LE(signedDifference(houses.vertex, houses.midheaven), 0.0)
                 << "latitude " << latitude << " Midheaven " << midheaven;
         }
     }
@@ -600,36 +548,32 @@ TEST_F(HousesTest, SignAndSolarHousesStepThirtyDegreesFromTheirStart)
         for (const bool fromClock : {true, false}) {
             SCOPED_TRACE(::testing::Message() << "code " << c.code << " Sun " << c.sun
                                               << (fromClock ? " clock" : " Midheaven"));
-            ChartRecord chart = chartAt(55.45, 37.37, 2451545.0, c.code);
-            chart.points[kSun] = c.sun;
-            if (fromClock) {
-                computeHouses(chart);
-            } else {
-                computeHousesFromMidheaven(chart, 200.0);
-            }
-            EXPECT_EQ(chart.houseSystem, c.code);
+            HouseQuery query = queryAt(55.45, 37.37, 2451545.0, c.code);
+            query.sun = c.sun;
+            const HousePositions houses =
+                fromClock ? housePositions(query) : housePositionsFromMidheaven(query, 200.0);
+            EXPECT_EQ(houses.houseSystem, c.code);
             for (int k = 1; k <= 12; ++k) {
-                EXPECT_NEAR(cuspOf(chart, k), std::fmod(c.firstCusp + 30.0 * (k - 1), 360.0), 1e-9)
+                EXPECT_NEAR(cuspOf(houses, k), std::fmod(c.firstCusp + 30.0 * (k - 1), 360.0),
+                            1e-9)
                     << "cusp " << k;
             }
-            EXPECT_EQ(houseWorkBlock().ascendant, cuspOf(chart, 1));
+            EXPECT_EQ(houses.ascendant, cuspOf(houses, 1));
         }
     }
 }
 
-TEST_F(HousesTest, InvalidCodesAreStoredBackAsZodiacHouses)
+TEST_F(HousesTest, InvalidCodesAreComputedAsZodiacHouses)
 {
     for (const int code : {0, -3, 13, 300}) {
         for (const bool fromClock : {true, false}) {
-            ChartRecord chart = chartAt(70.00, 37.37, 2451545.0, code);
-            if (fromClock) {
-                computeHouses(chart);
-            } else {
-                computeHousesFromMidheaven(chart, 200.0);
-            }
-            EXPECT_EQ(chart.houseSystem, kZodiacHouses) << "code " << code;
+            const HouseQuery query = queryAt(70.00, 37.37, 2451545.0, code);
+            const HousePositions houses =
+                fromClock ? housePositions(query) : housePositionsFromMidheaven(query, 200.0);
+            EXPECT_EQ(houses.houseSystem, kZodiacHouses) << "code " << code;
+            EXPECT_FALSE(houses.polarFallback) << "code " << code;
             for (int k = 1; k <= 12; ++k) {
-                EXPECT_EQ(cuspOf(chart, k), 30.0 * (k - 1)) << "code " << code << " cusp " << k;
+                EXPECT_EQ(cuspOf(houses, k), 30.0 * (k - 1)) << "code " << code << " cusp " << k;
             }
         }
     }
@@ -639,14 +583,14 @@ TEST_F(HousesTest, InvalidCodesAreStoredBackAsZodiacHouses)
 // A given Midheaven puts the equal houses' cusp 1 at the Midheaven + 90.
 TEST_F(HousesTest, EqualHousesFromAGivenMidheavenStartNinetyDegreesAfterIt)
 {
-    ChartRecord chart = chartAt(55.45, 37.37, 2451545.0, kEqualFromAscendant);
-    computeHousesFromMidheaven(chart, 350.0);
+    const HousePositions houses =
+        housePositionsFromMidheaven(queryAt(55.45, 37.37, 2451545.0, kEqualFromAscendant), 350.0);
     for (int k = 1; k <= 12; ++k) {
-        EXPECT_NEAR(cuspOf(chart, k), std::fmod(80.0 + 30.0 * (k - 1), 360.0), 1e-9)
+        EXPECT_NEAR(cuspOf(houses, k), std::fmod(80.0 + 30.0 * (k - 1), 360.0), 1e-9)
             << "cusp " << k;
     }
-    EXPECT_NEAR(houseWorkBlock().midheaven, 350.0, 1e-9);
-    EXPECT_EQ(houseWorkBlock().ascendant, cuspOf(chart, 1));
+    EXPECT_NEAR(houses.midheaven, 350.0, 1e-9);
+    EXPECT_EQ(houses.ascendant, cuspOf(houses, 1));
 }
 
 // Lot of Fortune = cusp 1 + Moon - Sun, second lot = cusp 1 + Mars - Saturn;
@@ -668,27 +612,26 @@ TEST_F(HousesTest, LotsAreReversedInNightCharts)
         {"plain differences across 0 (night)", 170.0, 5.0, 355.0, 10.0, 165.0, 15.0},
     };
     for (const Case& c : cases) {
-        ChartRecord chart = chartAt(55.45, 37.37, 2451545.0, kZodiacHouses);
-        chart.points[kSun] = c.sun;
-        chart.points[kMoon] = c.moon;
-        chart.points[kMars] = c.mars;
-        chart.points[kSaturn] = c.saturn;
-        computeHouses(chart);
-        EXPECT_NEAR(chart.points[kLotOfFortune], c.fortune, 1e-9) << c.what;
-        EXPECT_NEAR(chart.points[kSecondLot], c.secondLot, 1e-9) << c.what;
+        HouseQuery query = queryAt(55.45, 37.37, 2451545.0, kZodiacHouses);
+        query.sun = c.sun;
+        query.moon = c.moon;
+        query.mars = c.mars;
+        query.saturn = c.saturn;
+        const HousePositions houses = housePositions(query);
+        EXPECT_NEAR(houses.lotOfFortune, c.fortune, 1e-9) << c.what;
+        EXPECT_NEAR(houses.secondLot, c.secondLot, 1e-9) << c.what;
     }
 
     // A real Ascendant: the Sun 100 degrees after it is in house 4 of the
     // equal houses, and the Moon 10 degrees ahead puts Fortune 10 degrees
     // before cusp 1.
-    ChartRecord chart = chartAt(55.45, 37.37, 2451545.0, kEqualFromAscendant);
-    computeHouses(chart);
-    const double ascendant = cuspOf(chart, 1);
-    chart.points[kSun] = normalize360(ascendant + 100.0);
-    chart.points[kMoon] = normalize360(ascendant + 110.0);
-    computeHouses(chart);
-    EXPECT_TRUE(isNightChart(chart));
-    EXPECT_NEAR(separation(chart.points[kLotOfFortune], ascendant - 10.0), 0.0, 1e-9);
+    HouseQuery query = queryAt(55.45, 37.37, 2451545.0, kEqualFromAscendant);
+    const double ascendant = cuspOf(housePositions(query), 1);
+    query.sun = normalize360(ascendant + 100.0);
+    query.moon = normalize360(ascendant + 110.0);
+    const HousePositions houses = housePositions(query);
+    EXPECT_TRUE(isBelowHorizon(query.sun, houses.cusps));
+    EXPECT_NEAR(separation(houses.lotOfFortune, ascendant - 10.0), 0.0, 1e-9);
 }
 
 TEST_F(HousesTest, HouseOfFindsIntervalsAcrossZeroInBothDirections)
@@ -724,28 +667,26 @@ TEST_F(HousesTest, HouseOfFindsIntervalsAcrossZeroInBothDirections)
 
 // The work block holds the angles and the trigonometry of the last
 // calculation. Obliquity from swetest -bj2451545 -ut -po -fPl: 23.4376767.
-TEST_F(HousesTest, WorkBlockDescribesTheLastCalculation)
+
+// The result carries the angles and the trigonometry of its calculation.
+// Obliquity from swetest -bj2451545 -ut -po -fPl: 23.4376767.
+TEST_F(HousesTest, PositionsCarryTheAnglesAndTrigonometryOfTheCalculation)
 {
     const Place& moscow = kPlaces[0];
     const ReferenceHouses reference =
         swetestHouses(2451545.0, moscow.longitudeDeg, moscow.latitudeDeg, 'D');
-    ChartRecord chart = chartAt(moscow, 2451545.0, kEqualFromMidheaven);
-    computeHouses(chart);
-    const HouseWorkBlock& block = houseWorkBlock();
-    EXPECT_EQ(block.ascendant, cuspOf(chart, 1));
-    EXPECT_LE(arcSecondsApart(block.ascendant, reference.midheaven + 90.0), 1.0);
-    EXPECT_LE(arcSecondsApart(block.midheaven, reference.midheaven), 1.0);
-    EXPECT_EQ(block.vertex, chart.points[kVertexPoint]);
-    EXPECT_NEAR(block.latitude, 55.75, 1e-12);
-    EXPECT_NEAR(block.tanLatitude, std::tan(55.75 * kDegToRad), 1e-12);
+    const HousePositions houses =
+        housePositions(queryAt(moscow, 2451545.0, kEqualFromMidheaven));
+    EXPECT_EQ(houses.ascendant, cuspOf(houses, 1));
+    EXPECT_LE(arcSecondsApart(houses.ascendant, reference.midheaven + 90.0), 1.0);
+    EXPECT_LE(arcSecondsApart(houses.midheaven, reference.midheaven), 1.0);
+    EXPECT_LE(arcSecondsApart(houses.vertex, reference.vertex), 1.0);
+    EXPECT_NEAR(houses.latitude, 55.75, 1e-12);
+    EXPECT_NEAR(houses.tanLatitude, std::tan(55.75 * kDegToRad), 1e-12);
     const double obliquity = 23.4376767 * kDegToRad;
-    EXPECT_NEAR(block.cosObliquity, std::cos(obliquity), 1e-8);
-    EXPECT_NEAR(block.sinObliquity, std::sin(obliquity), 1e-8);
-    EXPECT_NEAR(block.tanObliquity, std::tan(obliquity), 1e-8);
-
-    resetHouseWorkBlock();
-    EXPECT_EQ(houseWorkBlock().ascendant, 0.0);
-    EXPECT_EQ(houseWorkBlock().armc, 0.0);
+    EXPECT_NEAR(houses.cosObliquity, std::cos(obliquity), 1e-8);
+    EXPECT_NEAR(houses.sinObliquity, std::sin(obliquity), 1e-8);
+    EXPECT_NEAR(houses.tanObliquity, std::tan(obliquity), 1e-8);
 }
 
 }  // namespace

@@ -190,20 +190,16 @@ bool libraryFrame(double etJd, std::int32_t targetFlags, LibraryFrame& frame)
 }
 
 // Mean ecliptic and equinox of the epoch of the elements, from the equator
-// of J2000. A constant of the library's models: found once and kept.
+// of J2000. Found again on every call, from the ephemeris in use: a few
+// library calls beside the reading of the file, and nothing that outlives a
+// change of the ephemeris.
 bool eclipticOfEpochFromJ2000(Matrix3& rotation)
 {
-    static bool known = false;
-    static Matrix3 cached{};
-    if (!known) {
-        LibraryFrame frame;
-        if (!libraryFrame(kTransneptunianEpochJd, SEFLG_NONUT, frame)) {
-            return false;
-        }
-        cached = frame.fromEquatorJ2000;
-        known = true;
+    LibraryFrame frame;
+    if (!libraryFrame(kTransneptunianEpochJd, SEFLG_NONUT, frame)) {
+        return false;
     }
-    rotation = cached;
+    rotation = frame.fromEquatorJ2000;
     return true;
 }
 

@@ -7,7 +7,7 @@
 #include "astro/calendar.h"
 #include "astro/constants.h"
 #include "astro/ephemeris.h"
-#include "astro/houses.h"
+#include "chart/chart_houses.h"
 #include "chart/chart_state.h"
 #include "chart/lunar_day.h"
 #include "config/options.h"

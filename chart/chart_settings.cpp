@@ -52,7 +52,7 @@ ChartRecord& statusPlace() { return secondPlace(); }
 
 // clang-format off
 const SettingsLine kChartLines[] = {
-    {"JD", storeMoment, [] { return std::string(formatDateTime(chart().localJd)); }},
+    {"JD", storeMoment, [] { return formatDateTime(chart().localJd); }},
     {"GMTPOP", [](std::string_view v) { storeReal(v, chart().gmtCorrection, isZoneCorrection); },
         [] { return fixedText(chart().gmtCorrection, kCoordinateDecimals); }},
     {"LAT", [](std::string_view v) { storeReal(v, chart().latitude, isLatitude); },

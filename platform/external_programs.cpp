@@ -142,6 +142,13 @@ bool startProgramDetached(const std::string& program, const std::string& argumen
     return true;
 }
 
+void resetExternalProgramState()
+{
+    reapFinishedLeftovers();
+    const std::lock_guard lock(unreapedMutex);
+    unreapedChildren.clear();
+}
+
 std::string programDirectory()
 {
     std::error_code error;

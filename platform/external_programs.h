@@ -22,6 +22,10 @@ int runProgramAndWait(const std::string& program, const std::string& argument);
 // (runProgramAndWait, the GUI toolkit's own process handling) keep working.
 bool startProgramDetached(const std::string& program, const std::string& argument);
 
+// Back to the state of a fresh start (tests): of the children left without a
+// reaper thread, those that have ended are collected and the rest forgotten.
+void resetExternalProgramState();
+
 // The directory of the running executable (from /proc/self/exe), without a
 // trailing '/'; "" when it cannot be found.
 std::string programDirectory();

@@ -1,13 +1,13 @@
 #include "testing/core_test.h"
 
 #include "astro/ephemeris.h"
-#include "astro/houses.h"
 #include "chart/chart_state.h"
 #include "config/options.h"
 #include "config/settings.h"
 #include "config/ui_texts.h"
 #include "db/card_database.h"
 #include "db/towns.h"
+#include "platform/external_programs.h"
 #include "platform/messages.h"
 #include "platform/platform.h"
 #include "texts/catalog.h"
@@ -21,7 +21,6 @@ void resetCoreState()
     resetUiTexts();
     resetJournalState();
     resetChartState();
-    resetHouseWorkBlock();
     resetEphemerisState();
     resetProgramSettings();
     resetCatalogState();
@@ -29,6 +28,7 @@ void resetCoreState()
     resetReportSink();
     resetDatabaseState();
     resetTownState();
+    resetExternalProgramState();
 }
 
 CoreTest::CoreTest()
