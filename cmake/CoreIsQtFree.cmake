@@ -1,6 +1,8 @@
-# The core library must never reach Qt: no Qt target among its link libraries
-# (directly or through the libraries it links) and no Qt header included by its
-# sources. Either mistake stops the configuration, so the build cannot succeed.
+# The plain C++ libraries (the core and the libraries built on it without
+# windows) must never reach Qt: no Qt target among their link libraries
+# (directly or through the libraries they link) and no Qt header included by
+# their sources. Either mistake stops the configuration, so the build cannot
+# succeed.
 function(_kelm_collect_link_libraries target out_var)
   set(seen "")
   set(pending ${target})
@@ -28,7 +30,7 @@ function(kelm_check_core_is_qt_free target)
   _kelm_collect_link_libraries(${target} reachable)
   foreach(lib IN LISTS reachable)
     if(lib MATCHES "(^|::|/|-l)Qt[0-9]*" OR lib MATCHES "libQt")
-      message(FATAL_ERROR "${target} reaches Qt through '${lib}'; the core must stay free of Qt")
+      message(FATAL_ERROR "${target} reaches Qt through '${lib}'; it must stay free of Qt")
     endif()
   endforeach()
 
@@ -41,7 +43,7 @@ function(kelm_check_core_is_qt_free target)
     if(EXISTS "${source}")
       file(STRINGS "${source}" qt_includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](Qt[A-Za-z]*/|Q[A-Z][A-Za-z]*[>\"])")
       if(qt_includes)
-        message(FATAL_ERROR "${source} includes Qt (${qt_includes}); the core must stay free of Qt")
+        message(FATAL_ERROR "${source} includes Qt (${qt_includes}); ${target} must stay free of Qt")
       endif()
     endif()
   endforeach()
