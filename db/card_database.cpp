@@ -1509,6 +1509,16 @@ std::string newCardKey(std::string_view base)
     }
 }
 
-void resetDatabaseState() { forgetOpenDatabase(); }
+void resetDatabaseState()
+{
+    forgetOpenDatabase();
+    // What closing keeps for the next open goes too, so that no test sees
+    // the names or the block of the one before.
+    DatabaseState& db = state();
+    db.indexFileName.clear();
+    db.dataFileName.clear();
+    db.indexVersion = 0;
+    db.block = DataBlock{};
+}
 
 }  // namespace kelm
