@@ -1,10 +1,12 @@
 #include "astro/calendar.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -172,6 +174,108 @@ double parseDayMonth(std::string_view text)
     date.month = fields.size() > 1 ? numberOfPart(fields[1]) : 0;
     date.year = 2000;
     return julianDayFromCalendar(date);
+}
+
+bool isCalendarDay(int day, int month, int year)
+{
+    if (year == 0 || month < 1 || month > 12 || day < 1 || day > 31) {
+        return false;
+    }
+    // A day the calendar does not have (31 April, 29 February of a common
+    // year, 10 October 1582) does not come back from its Julian day.
+    const CalendarDate date{day, month, year, 0, 0, 0};
+    const CalendarDate back = calendarFromJulianDay(julianDayFromCalendar(date) + kHalfSecondDays);
+    return back.day == day && back.month == month && back.year == year;
+}
+
+bool isTimeOfDay(int hour, int minute, int second)
+{
+    return hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 && second <= 59;
+}
+
+namespace {
+
+// The UI text of the key, or the program's own words when the UI texts are
+// not loaded (a command-line run outside a working directory).
+std::string problemText(std::string_view key, std::string_view ownWords, std::string_view what)
+{
+    const std::string text = findUiText(key).value_or(std::string(ownWords));
+    return fillUiText(text, {std::string(what)});
+}
+
+std::string badDateTime(std::string_view text)
+{
+    return problemText("ErDat", "Неверная дата или время", "") + ": " + std::string(text);
+}
+
+// The whole number of a part of a date or a time: optional blanks, digits, and
+// a sign only where the part may have one; none for anything else.
+std::optional<int> wholePart(std::string_view part, bool signAllowed)
+{
+    part = trimmed(part);
+    bool negative = false;
+    if (signAllowed && !part.empty() && part.front() == '-') {
+        negative = true;
+        part.remove_prefix(1);
+    }
+    if (part.empty() || part.size() > 9) {
+        return std::nullopt;
+    }
+    int value = 0;
+    for (const char c : part) {
+        if (c < '0' || c > '9') {
+            return std::nullopt;
+        }
+        value = value * 10 + (c - '0');
+    }
+    return negative ? -value : value;
+}
+
+}  // namespace
+
+GivenMoment readGivenDateTime(std::string_view text, bool noonIfNoTime)
+{
+    const std::string_view given = trimmed(text);
+    const std::size_t blank = given.find_first_of(kBlanks);
+    const std::string_view dateText = given.substr(0, blank);
+    const std::string_view timeText = blank == std::string_view::npos ? std::string_view() : trimmed(given.substr(blank));
+
+    const auto dateFields = split(dateText, '.');
+    if (dateFields.size() != 3) {
+        return {-1.0, badDateTime(given)};
+    }
+    const auto day = wholePart(dateFields[0], false);
+    const auto month = wholePart(dateFields[1], false);
+    const auto year = wholePart(dateFields[2], true);
+    if (!day || !month || !year) {
+        return {-1.0, badDateTime(given)};
+    }
+    if (!isCalendarDay(*day, *month, *year)) {
+        return {-1.0, problemText("NoDate", "Такой даты нет: %s", dateText)};
+    }
+    CalendarDate date{*day, *month, *year, 0, 0, 0};
+    if (!timeText.empty()) {
+        const auto timeFields = split(timeText, ':');
+        if (timeFields.size() > 3) {
+            return {-1.0, badDateTime(given)};
+        }
+        std::array<int, 3> parts{0, 0, 0};
+        for (std::size_t i = 0; i < timeFields.size(); ++i) {
+            const auto part = wholePart(timeFields[i], false);
+            if (!part) {
+                return {-1.0, badDateTime(given)};
+            }
+            parts[i] = *part;
+        }
+        if (!isTimeOfDay(parts[0], parts[1], parts[2])) {
+            return {-1.0, problemText("NoTime", "Такого времени нет: %s", timeText)};
+        }
+        date.hour = parts[0];
+        date.minute = parts[1];
+        date.second = parts[2];
+    }
+    const double jd = julianDayFromCalendar(date);
+    return {timeText.empty() && noonIfNoTime ? jd + 0.5 : jd, {}};
 }
 
 bool isJulianDayValid(double jd)

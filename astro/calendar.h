@@ -39,6 +39,27 @@ double parseDate(std::string_view text);
 // "DD.MM" of the year 2000 at 00:00:00.
 double parseDayMonth(std::string_view text);
 
+// A day the calendar has: a year other than 0, a month 1..12 and a day of
+// that month (29 February only in a leap year, none of the days dropped in
+// October 1582).
+bool isCalendarDay(int day, int month, int year);
+// A time within a day: hours 0..23, minutes and seconds 0..59.
+bool isTimeOfDay(int hour, int minute, int second);
+
+// A date and time that a person or a file hands the system, read strictly:
+// "DD.MM.YYYY[ hh[:mm[:ss]]]" with every part a whole number, a day the
+// calendar has and a time within the day. parseDateTime, which the settings
+// file keeps for its lenient reading, would take 31.02.2001 as 03.03.2001.
+struct GivenMoment {
+    double localJd = -1.0;  // the Julian day of the local time; -1.0 with a problem
+    // What is wrong, in the words of the UI texts: "Такой даты нет: 31.02.2001",
+    // "Такого времени нет: 25:00:00", "Неверная дата или время: ..."; empty
+    // when the text names a moment.
+    std::string problem;
+};
+// With noonIfNoTime a text without a time means 12:00.
+GivenMoment readGivenDateTime(std::string_view text, bool noonIfNoTime);
+
 // True when the ephemeris covers the moment; otherwise shows the message DEp
 // with the moment and returns false.
 bool isJulianDayValid(double jd);

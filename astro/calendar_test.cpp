@@ -102,6 +102,46 @@ TEST(CalendarTest, ParsesDateTexts)
     EXPECT_DOUBLE_EQ(parseDayMonth("01.01"), 2451544.5);
 }
 
+TEST(CalendarTest, GivenDateTimesAreReadStrictly)
+{
+    // JD 2451545.0 is 01.01.2000 12:00 (Meeus, Astronomical Algorithms, ch. 7);
+    // 2299160.5 is 15.10.1582 00:00, the first Gregorian day.
+    struct Case {
+        const char* text;
+        double localJd;  // -1: refused
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"01.01.2000 12:00:00", 2451545.0, ""},
+        {" 1.1.2000 12 ", 2451545.0, ""},
+        {"01.01.2000", 2451545.0, ""},  // no time: noon
+        {"29.02.2000 00:00", 2451603.5, ""},
+        {"15.10.1582 0:0:0", 2299160.5, ""},
+        {"31.12.2000 23:59:59", 2451909.5 + 86399.0 / 86400.0, ""},
+        {"31.02.2001 10:00:00", -1.0, "Такой даты нет: 31.02.2001"},
+        {"29.02.1900", -1.0, "Такой даты нет: 29.02.1900"},  // 1900 is a common year
+        {"10.10.1582", -1.0, "Такой даты нет: 10.10.1582"},  // dropped by the reform
+        {"01.01.0 10:00", -1.0, "Такой даты нет: 01.01.0"},
+        {"01.13.2000", -1.0, "Такой даты нет: 01.13.2000"},
+        {"01.01.2000 25:00:00", -1.0, "Такого времени нет: 25:00:00"},
+        {"01.01.2000 24:00", -1.0, "Такого времени нет: 24:00"},
+        {"01.01.2000 10:60", -1.0, "Такого времени нет: 10:60"},
+        {"01.01.2000 10:00:00:00", -1.0, "Неверная дата или время: 01.01.2000 10:00:00:00"},
+        {"01.01.2000 10:0x", -1.0, "Неверная дата или время: 01.01.2000 10:0x"},
+        {"1.1", -1.0, "Неверная дата или время: 1.1"},
+        {"", -1.0, "Неверная дата или время: "},
+        {"-1.01.2000", -1.0, "Неверная дата или время: -1.01.2000"},
+    };
+    for (const auto& c : cases) {
+        const GivenMoment moment = readGivenDateTime(c.text, true);
+        EXPECT_EQ(moment.problem, c.problem) << c.text;
+        EXPECT_NEAR(moment.localJd, c.localJd, 1e-9) << c.text;
+    }
+    // A year before 1 is allowed, as the calendar numbers them.
+    EXPECT_TRUE(readGivenDateTime("01.01.-44 00:00", false).problem.empty());
+    EXPECT_TRUE(isCalendarDay(29, 2, -45));  // proleptic Julian leap year: -45 is 46 BC
+}
+
 TEST(CalendarTest, LeapYearsAndDayOfYear)
 {
     EXPECT_FALSE(isLeapYear(1900));

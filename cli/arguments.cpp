@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "astro/calendar.h"
+
 namespace kelm::cli {
 
 std::optional<std::string> Arguments::takeOption(const std::string& name)
@@ -60,6 +62,15 @@ int parseInteger(const std::string& option, const std::string& text)
         throw UsageError(option + ": not a whole number: '" + text + "'");
     }
     return static_cast<int>(value);
+}
+
+double readGivenMoment(const std::string& option, const std::string& text, bool noonIfNoTime)
+{
+    const GivenMoment moment = readGivenDateTime(text, noonIfNoTime);
+    if (!moment.problem.empty()) {
+        throw UsageError(option + ": " + moment.problem);
+    }
+    return moment.localJd;
 }
 
 }  // namespace kelm::cli

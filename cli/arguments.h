@@ -34,4 +34,9 @@ private:
 double parseNumber(const std::string& option, const std::string& text);
 int parseInteger(const std::string& option, const std::string& text);
 
+// A local date and time "DD.MM.YYYY[ hh[:mm[:ss]]]" given to an option: the
+// Julian day, or a UsageError naming the option and saying what is wrong with
+// it ("Такой даты нет: 31.02.2001"). With noonIfNoTime a date alone is 12:00.
+double readGivenMoment(const std::string& option, const std::string& text, bool noonIfNoTime);
+
 }  // namespace kelm::cli

@@ -69,11 +69,7 @@ double readHoursEast(const std::string& option, const std::string& text)
 
 double readLocalMoment(const std::string& option, const std::string& text)
 {
-    const double jd = parseDateTime(text, true);
-    if (jd < 0.0) {
-        throw UsageError(option + ": not a date 'DD.MM.YYYY hh:mm:ss': '" + text + "'");
-    }
-    return jd;
+    return readGivenMoment(option, text, true);
 }
 
 // Sets the moment of a chart from its local time and zone (hours east; none:

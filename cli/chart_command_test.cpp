@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "cli/kelmcli_test_support.h"
 #include "testing/run_program.h"
@@ -62,6 +63,26 @@ TEST_F(ChartCommandTest, BadArgumentsNameThemselvesAndExitWithTwo)
         // One line, naming the offending argument.
         EXPECT_EQ(result.output.find('\n'), result.output.size() - 1) << result.output;
         EXPECT_NE(result.output.find("kelmcli: "), std::string::npos) << result.output;
+    }
+}
+
+TEST_F(ChartCommandTest, ImpossibleDatesAndTimesAreRefusedNotRolledOver)
+{
+    // A lenient reader would compute 31.02.2001 as 03.03.2001 and 25:00 as
+    // 01:00 of the next day.
+    const std::pair<const char*, const char*> cases[] = {
+        {"chart --date \"31.02.2001 10:00:00\" --tz 3", "--date: Такой даты нет: 31.02.2001"},
+        {"chart --date \"01.03.2001 25:00:00\" --tz 3", "--date: Такого времени нет: 25:00:00"},
+        {"chart --kind 6 --date \"01.01.2001\" --base-date \"29.02.1999\" --tz 3",
+         "--base-date: Такой даты нет: 29.02.1999"},
+        {"town find мос --at \"30.04.2001 10:61\"", "--at: Такого времени нет: 10:61"},
+        {"db add x --name x --date \"31.04.2001 10:00\" --tz 3 --lat 1.00 --lon 1.00",
+         "--date: Такой даты нет: 31.04.2001"},
+    };
+    for (const auto& [arguments, message] : cases) {
+        const auto result = runProgramForResult(kelmcli(arguments) + " 2>&1");
+        EXPECT_EQ(result.exitCode, 2) << arguments;
+        EXPECT_NE(result.output.find(message), std::string::npos) << result.output;
     }
 }
 

@@ -318,10 +318,7 @@ int addCommand(const std::vector<std::string>& words)
         throw UsageError("--name is empty");
     }
     const std::string dateText = arguments.required("--date");
-    const double localJd = parseDateTime(dateText, false);
-    if (localJd < 0.0) {
-        throw UsageError("--date: not a date 'DD.MM.YYYY hh:mm:ss': '" + dateText + "'");
-    }
+    const double localJd = readGivenMoment("--date", dateText, false);
     const std::string tzText = arguments.required("--tz");
     const double hoursEast = parseNumber("--tz", tzText);
     if (std::fabs(hoursEast) > 24.0) {

@@ -123,10 +123,7 @@ int runTownCommand(Arguments& arguments)
     }
     std::optional<double> localJd;
     if (at) {
-        localJd = parseDateTime(*at, true);
-        if (*localJd < 0.0) {
-            throw UsageError("--at: not a date 'DD.MM.YYYY hh:mm:ss': '" + *at + "'");
-        }
+        localJd = readGivenMoment("--at", *at, true);
     }
 
     loadUiTextsIfPresent();

@@ -98,7 +98,7 @@ bool hasValidMinutes(double degreesMinutes)
 
 // ---- Reading the items of a line --------------------------------------------
 
-// A date "D.M.Y": three numbers, day 1..31, month 1..12, a year other than 0.
+// A date "D.M.Y": three numbers naming a day the calendar has.
 bool isReadableDate(std::string_view text)
 {
     int parts[3] = {0, 0, 0};
@@ -112,6 +112,9 @@ bool isReadableDate(std::string_view text)
         if (result.ec != std::errc()) {
             return false;
         }
+        if (negative) {
+            part = -part;
+        }
         text.remove_prefix(static_cast<std::size_t>(result.ptr - text.data()));
         if (&part != &parts[2]) {
             if (text.empty() || text.front() != '.') {
@@ -120,19 +123,17 @@ bool isReadableDate(std::string_view text)
             text.remove_prefix(1);
         }
     }
-    return parts[0] >= 1 && parts[0] <= 31 && parts[1] >= 1 && parts[1] <= 12 && parts[2] != 0 &&
-           trimmedLine(text).empty();
+    return isCalendarDay(parts[0], parts[1], parts[2]) && trimmedLine(text).empty();
 }
 
 // A time "h[:m[:s]]" within a day; blank is midnight.
 bool isReadableTime(std::string_view text)
 {
     text = trimmedLine(text);
-    const int limits[3] = {24, 59, 59};
+    int parts[3] = {0, 0, 0};
     for (int i = 0; i < 3 && !text.empty(); ++i) {
-        int value = 0;
-        const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (result.ec != std::errc() || value < 0 || value > limits[i]) {
+        const auto result = std::from_chars(text.data(), text.data() + text.size(), parts[i]);
+        if (result.ec != std::errc()) {
             return false;
         }
         text.remove_prefix(static_cast<std::size_t>(result.ptr - text.data()));
@@ -143,7 +144,7 @@ bool isReadableTime(std::string_view text)
             text.remove_prefix(1);
         }
     }
-    return true;
+    return isTimeOfDay(parts[0], parts[1], parts[2]);
 }
 
 struct ItemValue {

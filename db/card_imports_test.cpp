@@ -109,6 +109,8 @@ TEST(CardLineTest, LineWithNumbersThatCannotBeMeantIsNotRead)
         {4, "+3:75"}, {4, "abc"},    {4, "+123:00"}, {4, "+25:00"}, {4, "+3:x"},
         {2, "32.01.1990"}, {2, "xx"}, {2, " "},     {2, "01.13.1990"}, {2, "01.02"},
         {3, "25:00"}, {3, "12:61"},  {3, "noon"},
+        // Days and times the calendar does not have.
+        {2, "31.02.2001"}, {2, "29.02.1900"}, {2, "10.10.1582"}, {2, "01.01.0"}, {3, "24:00"},
     };
     for (const auto& [item, text] : cases) {
         const CardReading reading = cardFromLine(lineWith(item, text));
