@@ -111,8 +111,6 @@ int runAspectsCommand(Arguments& arguments)
 
     if (std::filesystem::exists(kSettingsFile)) {
         loadSettings();
-    } else {
-        loadUiTextsIfPresent();
     }
     ChartRecord first;
     ChartRecord second;

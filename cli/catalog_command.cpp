@@ -59,8 +59,6 @@ void loadSettingsIfPresent()
     std::error_code error;
     if (std::filesystem::exists(kSettingsFile, error)) {
         loadSettings();
-    } else {
-        loadUiTextsIfPresent();
     }
 }
 

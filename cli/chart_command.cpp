@@ -282,9 +282,6 @@ bool computeRequestedChart(const ChartRequest& request, const PositionSwitches& 
     // The town reference gives the place and, at each moment, its zone.
     std::optional<TownEntry> town;
     if (options.town) {
-        if (!fromSettings) {
-            loadUiTextsIfPresent();
-        }
         town = townForChart(*options.town);
         if (!town) {
             return false;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <utility>
 
@@ -92,6 +93,20 @@ TEST_F(ChartCommandTest, MomentOutsideTheEphemerisIsAFailureOfTheSystem)
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_NE(result.output.find("DEp"), std::string::npos) << result.output;
     EXPECT_EQ(scratch_.readFile("jur.jur"), "*****\nDEp 01.01.3700 00:00:00\n");
+}
+
+TEST_F(ChartCommandTest, MessagesComeFromTheUiTextsOfTheWorkingDirectory)
+{
+    const std::string command = kelmcli("chart --date \"01.01.3700 00:00:00\" --tz 0") + " 2>&1";
+    // Without kelmw.t the message shows its key, and the user is told why.
+    auto result = runProgramForResult(command);
+    EXPECT_NE(result.output.find("has no kelmw.t, so messages show the keys"), std::string::npos)
+        << result.output;
+    // With the shipped UI texts, as in kelm's working directory: the text.
+    std::filesystem::copy_file(std::string(KELM_DIST_DIR) + "/kelmw.t", "kelmw.t");
+    result = runProgramForResult(command);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.output, "Предупреждение: Дата вне диапазона эфемерид: 01.01.3700 00:00:00\n");
 }
 
 TEST_F(ChartCommandTest, JsonCarriesEveryPointAndTheMoments)

@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "cli/arguments.h"
@@ -14,6 +16,7 @@
 #include "cli/perfect_command.h"
 #include "cli/settings_command.h"
 #include "cli/town_command.h"
+#include "config/ui_texts.h"
 #include "platform/platform.h"
 #include "platform/stderr_platform.h"
 
@@ -54,6 +57,21 @@ int main(int argc, char** argv)
 {
     kelm::StderrPlatform platform;
     kelm::installPlatform(&platform);
+    // Messages come from the UI texts of the working directory, as in the
+    // program; without them a message shows its key, and the user is told why.
+    std::error_code noDirectory;
+    if (std::filesystem::is_regular_file(kelm::kUiTextFile, noDirectory)) {
+        kelm::loadUiTexts(kelm::kUiTextFile);
+    } else {
+        const std::string directory = std::filesystem::current_path(noDirectory).string();
+        platform.setNoteBeforeMessages([directory](const std::string& message) {
+            return kelm::showsUiTextKey(message)
+                       ? "kelmcli: the working directory " + directory + " has no " + kelm::kUiTextFile +
+                             ", so messages show the keys of their texts (run kelmcli in kelm's "
+                             "working directory or in build/dist)"
+                       : std::string();
+        });
+    }
     const std::vector<std::string> words(argv + 1, argv + argc);
     if (words.empty() || words.front() == "--help" || words.front() == "-h") {
         std::fputs(kUsage, words.empty() ? stderr : stdout);

@@ -35,8 +35,6 @@ int listCommand(const std::vector<std::string>& words)
 
     if (std::filesystem::exists(kSettingsFile)) {
         loadSettings();
-    } else {
-        loadUiTextsIfPresent();
     }
     const std::string orbFile = orbFileName(name);
     if (!std::filesystem::exists(orbFile)) {

@@ -52,13 +52,6 @@ std::string coordinate(double value)
 
 }  // namespace
 
-void loadUiTextsIfPresent()
-{
-    if (std::filesystem::exists(kUiTextFile)) {
-        loadUiTexts(kUiTextFile);
-    }
-}
-
 std::optional<TownEntry> townForChart(std::string_view name)
 {
     std::vector<TownEntry> towns = findTowns(name);
@@ -126,7 +119,6 @@ int runTownCommand(Arguments& arguments)
         localJd = readGivenMoment("--at", *at, true);
     }
 
-    loadUiTextsIfPresent();
     const std::vector<TownEntry> towns = findTowns(*prefix);
     if (towns.empty()) {
         return 1;

@@ -23,10 +23,6 @@ namespace kelm::cli {
 // database cannot be opened). Bad arguments throw UsageError.
 int runTownCommand(Arguments& arguments);
 
-// The UI texts of the working directory when it has them, so that the
-// warnings of a search show their texts rather than their keys.
-void loadUiTextsIfPresent();
-
 // The town for a chart: among the towns whose names begin with the text, the
 // one whose name is the text (upper-cased), else the first. None (with the
 // warning of the search) when there is none.

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <set>
 #include <utility>
 
 #include "platform/blanks.h"
@@ -30,6 +31,8 @@ namespace kelm {
 namespace {
 
 std::vector<std::string> table;
+// The keys that lookups have shown for want of their texts.
+std::set<std::string, std::less<>> keysShown;
 
 ReportSink installedReportSink;  // empty: text goes to bufferedReportText
 std::string bufferedReportText;
@@ -193,7 +196,11 @@ void loadUiTexts(const std::string& fileName)
 
 void appendUiTextEntry(std::string entry) { table.push_back(std::move(entry)); }
 
-void resetUiTexts() { table.clear(); }
+void resetUiTexts()
+{
+    table.clear();
+    keysShown.clear();
+}
 
 std::optional<std::string> findUiText(std::string_view key)
 {
@@ -208,7 +215,20 @@ std::optional<std::string> findUiText(std::string_view key)
     return std::nullopt;
 }
 
-std::string uiText(std::string_view key) { return findUiText(key).value_or(std::string(key)); }
+std::string uiText(std::string_view key)
+{
+    if (auto text = findUiText(key)) {
+        return *std::move(text);
+    }
+    keysShown.emplace(key);
+    return std::string(key);
+}
+
+bool showsUiTextKey(std::string_view text)
+{
+    return std::any_of(keysShown.begin(), keysShown.end(),
+                       [text](const std::string& key) { return text.find(key) != std::string_view::npos; });
+}
 
 std::vector<std::string> uiList(std::string_view key) { return splitListText(uiText(key)); }
 

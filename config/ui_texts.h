@@ -31,6 +31,10 @@ void resetUiTexts();
 // The text of the key: the key itself when the table is empty, the key is
 // empty or holds a blank, or no entry has it; an entry of a key alone gives "".
 std::string uiText(std::string_view key);
+// Whether the text holds a key that uiText has given for want of its text
+// (since the start or resetUiTexts), so that a program can tell the user why
+// a message shows a key.
+bool showsUiTextKey(std::string_view text);
 
 // The text of the first entry that has the key; none where uiText would fall
 // back to the key itself. Lets callers tell a missing text from one that

@@ -11,14 +11,27 @@
 
 namespace kelm {
 
+void StderrPlatform::printNoteOnce(const std::string& message)
+{
+    if (!note_) {
+        return;
+    }
+    if (const std::string text = note_(message); !text.empty()) {
+        std::fprintf(stderr, "%s\n", text.c_str());
+        note_ = nullptr;
+    }
+}
+
 void StderrPlatform::showMessage(MessageKind, const std::string& caption,
                                  const std::string& text)
 {
+    printNoteOnce(text);
     std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
 }
 
 bool StderrPlatform::askYesNo(const std::string& caption, const std::string& question)
 {
+    printNoteOnce(question);
     std::fprintf(stderr, "%s: %s (нет)\n", caption.c_str(), question.c_str());
     return false;
 }
