@@ -21,6 +21,7 @@
 #include "db/card_text.h"
 #include "db/chart_cards.h"
 #include "db/database_check.h"
+#include "db/database_repair.h"
 #include "platform/file_io.h"
 
 namespace kelm::cli {
@@ -37,6 +38,8 @@ constexpr const char* kDbUsage =
     "       kelmcli db export NAME FILE [KEY...]   (semicolon lines; .vbu added to a name without '.')\n"
     "       kelmcli db import NAME FILE [--json]   (*.uwd card sections, any other name lines)\n"
     "       kelmcli db check NAME [--json]\n"
+    "       kelmcli db repair NAME [--into NEW]   (a new database NEW, default NAME_r, from every\n"
+    "                   card the data file NAME.bod still holds; NAME's files stay as they are)\n"
     "  NAME is a database of the working directory (NAME.bod and NAME.btr); texts are UTF-8.\n";
 
 // The words of one sub-command: positional words, options with their values
@@ -465,6 +468,16 @@ int checkCommand(const std::vector<std::string>& words)
     return problems.empty() ? 0 : 1;
 }
 
+int repairCommand(const std::vector<std::string>& words)
+{
+    const DbArguments arguments = parseWords(words, 1, {"--into"}, false);
+    expectPositional(arguments, 1, 1, "repair NAME [--into NEW]");
+    const std::string& name = arguments.positional[0];
+    const DatabaseRepair repair = repairDatabase(name, arguments.option("--into").value_or(""));
+    std::fputs(repairReport(name, repair).c_str(), stdout);
+    return repair.done ? 0 : 1;
+}
+
 }  // namespace
 
 int runDbCommand(const std::vector<std::string>& words)
@@ -473,9 +486,11 @@ int runDbCommand(const std::vector<std::string>& words)
     static const std::map<std::string, SubCommand> kSubCommands = {
         {"create", createCommand}, {"list", listCommand},     {"show", showCommand},
         {"add", addCommand},       {"delete", deleteCommand}, {"export", exportCommand},
-        {"import", importCommand}, {"check", checkCommand}};
+        {"import", importCommand}, {"check", checkCommand},
+        {"repair", repairCommand}};
     if (words.empty()) {
-        throw UsageError("db needs a sub-command: create, list, show, add, delete, export, import, check");
+        throw UsageError(
+            "db needs a sub-command: create, list, show, add, delete, export, import, check, repair");
     }
     if (words.front() == "--help" || words.front() == "-h") {
         std::fputs(kDbUsage, stdout);

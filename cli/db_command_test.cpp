@@ -137,5 +137,35 @@ TEST_F(DbCommandTest, FailuresOfTheSystemGetTheirMessageAndStatusOne)
     EXPECT_NE(check.output.find("\"sound\": false"), std::string::npos) << check.output;
 }
 
+TEST_F(DbCommandTest, ADatabaseWithADamagedIndexIsRepairedIntoANewOne)
+{
+    ASSERT_EQ(db("create people").exitCode, 0);
+    ASSERT_EQ(db(kAddIvanova).exitCode, 0);
+    ASSERT_EQ(db(kAddSmith).exitCode, 0);
+    // The index header made impossible: a page size of 0.
+    {
+        std::fstream index("people.btr", std::ios::in | std::ios::out | std::ios::binary);
+        index.seekp(2);
+        index.put('\0');
+        index.put('\0');
+    }
+    const std::string damaged = scratch_.readFile("people.btr");
+    ASSERT_EQ(db("show people").exitCode, 1);
+
+    const ProgramResult repair = db("repair people");
+    EXPECT_EQ(repair.exitCode, 0);
+    EXPECT_EQ(repair.output,
+              "Из базы данных people перенесено карточек: 3, в новую базу данных people_r.\n"
+              "Файлы базы данных people не изменены.\nПотерь нет.\n");  // two charts and the key counter
+    EXPECT_EQ(db("check people_r").output, "people_r: sound\n");
+    const std::string list = db("show people_r").output;
+    EXPECT_NE(list.find("Иванова Мария"), std::string::npos) << list;
+    EXPECT_NE(list.find("Smith John"), std::string::npos) << list;
+    EXPECT_EQ(scratch_.readFile("people.btr"), damaged);
+
+    EXPECT_EQ(db("repair people --into people_r").exitCode, 1);
+    EXPECT_EQ(dbWithMessages("repair").exitCode, 2);
+}
+
 }  // namespace
 }  // namespace kelm::cli

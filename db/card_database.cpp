@@ -14,7 +14,9 @@
 #include "config/ui_texts.h"
 #include "db/card_database_format.h"
 #include "platform/blanks.h"
+#include "platform/file_io.h"
 #include "platform/messages.h"
+#include "platform/text_format.h"
 
 namespace kelm {
 namespace {
@@ -851,11 +853,14 @@ struct RecordSpan {
     int dataLength = 0;
 };
 
-// The record of the key in the loaded block. The scan stops at a record
-// whose lengths are impossible or that runs past the used bytes.
-std::optional<RecordSpan> findRecord(std::string_view key)
+// The records of a block as every reader reaches them: from the start of the
+// records up to the used bytes, stopping at a record whose lengths are
+// impossible or that runs past the used bytes. Each record goes to the
+// visitor, which returns false to stop; the result is the offset where the
+// walk ended (2 + used when every byte was a record).
+template <typename Visit>
+int walkRecords(const std::uint8_t* bytes, Visit visit)
 {
-    const std::uint8_t* bytes = state().block.bytes.data();
     const int limit = kBlockRecordsStart + readableUsed(usedOf(bytes));
     int offset = kBlockRecordsStart;
     while (offset + kRecordKeyOffset <= limit) {
@@ -869,12 +874,26 @@ std::optional<RecordSpan> findRecord(std::string_view key)
         if (dataLength < 0 || dataLength > kDataBlockSize || offset + size > limit) {
             break;
         }
-        if (bytesAsText(bytes + offset + kRecordKeyOffset, keyLength) == key) {
-            return RecordSpan{offset, size, offset + recordDataOffset(keyLength), dataLength};
-        }
+        const RecordSpan record{offset, size, offset + recordDataOffset(keyLength), dataLength};
         offset += size;
+        if (!visit(record, bytesAsText(bytes + record.offset + kRecordKeyOffset, keyLength))) {
+            break;
+        }
     }
-    return std::nullopt;
+    return offset;
+}
+
+// The record of the key in the loaded block.
+std::optional<RecordSpan> findRecord(std::string_view key)
+{
+    std::optional<RecordSpan> found;
+    walkRecords(state().block.bytes.data(), [&](const RecordSpan& record, std::string_view recordKey) {
+        if (recordKey == key) {
+            found = record;
+        }
+        return !found;
+    });
+    return found;
 }
 
 // A block new records may go into: its records, read by the rules of the
@@ -883,24 +902,9 @@ std::optional<RecordSpan> findRecord(std::string_view key)
 bool recordsFillUsedBytes(const std::uint8_t* bytes)
 {
     const int used = usedOf(bytes);
-    if (used != readableUsed(used)) {
-        return false;
-    }
-    const int limit = kBlockRecordsStart + used;
-    int offset = kBlockRecordsStart;
-    while (offset + kRecordOverhead <= limit) {
-        const int keyLength = readInt16(bytes + offset);
-        if (keyLength < 0 || keyLength > static_cast<int>(kMaxCardKeyLength) ||
-            offset + recordDataOffset(keyLength) > limit) {
-            return false;
-        }
-        const int dataLength = readInt16(bytes + offset + recordDataLengthOffset(keyLength));
-        if (dataLength < 0 || dataLength > kDataBlockSize) {
-            return false;
-        }
-        offset += keyLength + dataLength + kRecordOverhead;
-    }
-    return offset == limit;
+    return used == readableUsed(used) &&
+           walkRecords(bytes, [](const RecordSpan&, std::string_view) { return true; }) ==
+               kBlockRecordsStart + used;
 }
 
 void ensureFreeTableEntry(int number)
@@ -1507,6 +1511,47 @@ std::string newCardKey(std::string_view base)
         }
         current = candidate;
     }
+}
+
+DataFileReading readDataFileCards(const std::string& name)
+{
+    DataFileReading reading;
+    const std::string fileName = name + ".bod";
+    const auto bytes = readFileBytes(fileName);
+    if (!bytes) {
+        return reading;
+    }
+    reading.opened = true;
+    const std::size_t blockCount = bytes->size() / kDataBlockSize;
+    for (std::size_t number = 0; number < blockCount; ++number) {
+        const auto* block = reinterpret_cast<const std::uint8_t*>(bytes->data()) + number * kDataBlockSize;
+        const int used = usedOf(block);
+        if (used != readableUsed(used)) {
+            reading.problems.push_back(formatString("блок %zu: повреждено число занятых байтов (%d)", number, used));
+        }
+        const int end = walkRecords(block, [&](const RecordSpan& record, std::string_view key) {
+            if (key.empty()) {
+                reading.problems.push_back(formatString("блок %zu: запись без ключа", number));
+                return true;
+            }
+            DataFileCard card{std::string(key), {}, static_cast<int>(number)};
+            std::array<bool, kCardFieldCount> seen{};
+            card.fields[1] = card.key;
+            seen[1] = true;
+            decodeFields(block + record.dataOffset, record.dataLength, card.fields, seen);
+            reading.cards.push_back(std::move(card));
+            return true;
+        });
+        const int limit = kBlockRecordsStart + readableUsed(used);
+        if (end < limit) {
+            reading.problems.push_back(
+                formatString("блок %zu: %d байт после смещения %d не читаются", number, limit - end, end));
+        }
+    }
+    if (const std::size_t rest = bytes->size() % kDataBlockSize; rest != 0) {
+        reading.problems.push_back(formatString("конец файла: %zu байт неполного блока не читаются", rest));
+    }
+    return reading;
 }
 
 void resetDatabaseState()

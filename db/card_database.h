@@ -242,6 +242,25 @@ std::vector<std::string> listCards(std::string_view prefix, int sortField);
 // a key handed out but never written is handed out again.
 std::string newCardKey(std::string_view base);
 
+// ---- What the data file still holds --------------------------------------
+
+// A card read from the data file alone.
+struct DataFileCard {
+    std::string key;
+    CardFields fields;  // stored bytes, field 1 the key
+    int block = 0;
+};
+struct DataFileReading {
+    bool opened = false;                // the data file could be read
+    std::vector<DataFileCard> cards;    // in block order, then in record order
+    std::vector<std::string> problems;  // what could not be read, one line each
+};
+// Every card the data file "<name>.bod" still holds, read block by block the
+// way a reader of a block reads it, without the index: the way back to the
+// cards when the index is damaged. Reads the file as it is on disk and
+// changes nothing; call it while the database is closed.
+DataFileReading readDataFileCards(const std::string& name);
+
 // Closes whatever is open and forgets the caches (tests).
 void resetDatabaseState();
 
