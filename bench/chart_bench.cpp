@@ -3,7 +3,8 @@
 // The baseline is what any program needs for a natal chart: one swe_calc per
 // library body of the chart (with Delta T) and the library's own swe_houses.
 // The report ends with the ratio of computeChart to that baseline, both timed
-// in this run on this machine.
+// in this run on this machine, and with the cost of a lunar day in whole
+// charts (computeChart without its lunar day).
 
 #include <benchmark/benchmark.h>
 #include <swephexp.h>
@@ -70,6 +71,8 @@ void BM_ComputeChart(benchmark::State& state)
 }
 BENCHMARK(BM_ComputeChart);
 
+// A month of moonrises around the moment; the moments take every phase of
+// the Moon.
 void BM_ComputeLunarDay(benchmark::State& state)
 {
     int i = 0;
@@ -118,6 +121,10 @@ public:
         const auto raw = nanosecondsPerIteration_.find("BM_RawLibraryChart");
         if (chart != nanosecondsPerIteration_.end() && raw != nanosecondsPerIteration_.end()) {
             std::printf("computeChart / raw library calls = %.3f\n", chart->second / raw->second);
+        }
+        const auto lunarDay = nanosecondsPerIteration_.find("BM_ComputeLunarDay");
+        if (lunarDay != nanosecondsPerIteration_.end() && chart != nanosecondsPerIteration_.end()) {
+            std::printf("computeLunarDay / computeChart = %.1f\n", lunarDay->second / chart->second);
         }
     }
 

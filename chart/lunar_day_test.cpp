@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,9 @@ const Place kNewYork{"New York", 40.43, -73.59, 40.0 + 43.0 / 60.0, -(73.0 + 59.
 const Place kSydney{"Sydney", -33.52, 151.13, -(33.0 + 52.0 / 60.0), 151.0 + 13.0 / 60.0,
                     -10.0 / 24.0};
 const Place kQuito{"Quito", -0.13, -78.31, -(13.0 / 60.0), -(78.0 + 31.0 / 60.0), 5.0 / 24.0};
+const Place kReykjavik{"Reykjavik", 64.08, -21.56, 64.0 + 8.0 / 60.0, -(21.0 + 56.0 / 60.0), 0.0};
+const Place kOulu{"Oulu", 65.00, 25.28, 65.0, 25.0 + 28.0 / 60.0, -2.0 / 24.0};
+const Place kPuntaArenas{"60 S", -60.00, -70.30, -60.0, -70.5, 4.5 / 24.0};
 
 // The lunar days as counted from swetest's events: day 1 begins at a new
 // moon, every moonrise after it begins the next day.
@@ -77,6 +81,67 @@ private:
     std::vector<double> risings_;
     std::vector<double> boundaries_;
 };
+
+struct ScannedDay {
+    int day;
+    double startUt;
+    double endUt;
+};
+
+// The lunar days as the scan defines them, reading the ephemeris at every
+// step: from 30 days before the moment to 2 days after it in steps of 0.1
+// day, each rising refined and the scan going on 0.1 day after it; the first
+// rising after the second new moon closes the month and the scan steps back a
+// day to meet it again as the end of day 1.
+std::vector<ScannedDay> lunarDaysByPlainScan(double ut, const Place& place)
+{
+    const auto rising = [&place](double t) {
+        return risingFunction(kMoon, t, place.latitudeDeg, place.longitudeDeg, kMoonH0);
+    };
+    std::vector<ScannedDay> days;
+    const double s = ut - 30.0;
+    double monthStart = newMoonAfter(s);
+    double dayStart = monthStart;
+    double nextNewMoon = newMoonAfter(s + 10.0);
+    int day = 1;
+    double x = s;
+    double y = rising(x);
+    while (x + 0.1 < ut + 2.0) {
+        const double xNext = x + 0.1;
+        const double yNext = rising(xNext);
+        if (!(y < 0.0 && yNext >= 0.0)) {
+            x = xNext;
+            y = yNext;
+            continue;
+        }
+        const double c = refineRising(rising, x, xNext, y, yNext);
+        x = c + 0.1;
+        if (c >= monthStart && c > nextNewMoon) {
+            days.push_back({day, dayStart, nextNewMoon});
+            monthStart = dayStart = nextNewMoon;
+            day = 1;
+            nextNewMoon = newMoonAfter(nextNewMoon + 20.0);
+            x -= 1.0;
+        } else if (c >= monthStart) {
+            days.push_back({day++, dayStart, c});
+            dayStart = c;
+        }
+        y = rising(x);
+    }
+    return days;
+}
+
+// The days are kept in local time; 0 when none holds the moment.
+int lunarDayByPlainScan(double ut, const Place& place)
+{
+    const double local = ut - place.gmtCorrection;
+    for (const ScannedDay& d : lunarDaysByPlainScan(ut, place)) {
+        if (d.startUt - place.gmtCorrection <= local && local < d.endUt - place.gmtCorrection) {
+            return d.day;
+        }
+    }
+    return 0;
+}
 
 class LunarDayTest : public testing::CoreTest {
 protected:
@@ -196,6 +261,94 @@ TEST_F(LunarDayTest, RisingFunctionTurnsPositiveWithinAMinuteOfSwetestsMoonrise)
                 << "rising at UT JD " << rising;
         }
     }
+}
+
+// The scan reads the ephemeris only where the sign of the rising function is
+// in doubt; its lunar days must be those of the scan that reads it at every
+// step, over two centuries, at middle and high latitudes where the Moon stays
+// up or down for days and some risings last less than a step.
+TEST_F(LunarDayTest, LunarDayIsThatOfTheScanReadingTheEphemerisAtEveryStep)
+{
+    struct Case {
+        const Place* place;
+        double ut;
+    };
+    std::vector<Case> cases;
+    for (const Place* place : {&kMoscow, &kSydney, &kReykjavik, &kOulu, &kPuntaArenas}) {
+        for (int i = 0; i < 10; ++i) {
+            cases.push_back({place, 2415400.3 + 7305.37 * i + 0.29 * i * i});  // 1901..2081
+        }
+    }
+    // A new moon closes the month at a rising that the scan, stepping back a
+    // day, lands on exactly; the Moon stays up, or down, for less than a step
+    // next to the rising, so whether it is met again depends on the side of
+    // the rising its refinement ended on.
+    cases.push_back({&kReykjavik, 2480963.877988304});
+    cases.push_back({&kReykjavik, 2467062.765270934});
+    cases.push_back({&kOulu, 2440043.789524468});
+    cases.push_back({&kOulu, 2467386.315758229});
+    cases.push_back({&kOulu, 2459209.408722471});
+    for (const Case& c : cases) {
+        EXPECT_EQ(computeLunarDay(c.ut, c.place->gmtCorrection, c.place->latitude,
+                                  c.place->longitude),
+                  lunarDayByPlainScan(c.ut, *c.place))
+            << c.place->name << " at UT JD " << c.ut;
+    }
+    EXPECT_TRUE(messageTexts(MessageKind::Warning).empty());
+}
+
+// Only the risings next to the moment are refined from the ephemeris; the day
+// must change at the rising to a hundredth of a second.
+TEST_F(LunarDayTest, LunarDayChangesAtTheMoonriseToAHundredthOfASecond)
+{
+    constexpr double kHundredthOfASecond = 0.01 / 86400.0;
+    for (const Place* place : {&kMoscow, &kSydney}) {
+        SCOPED_TRACE(place->name);
+        const double ut = 2460004.5;  // 01.03.2023
+        int checked = 0;
+        for (const ScannedDay& d : lunarDaysByPlainScan(ut, *place)) {
+            if (d.endUt < ut - 3.0 || d.endUt > ut + 1.5) {
+                continue;
+            }
+            const double before = d.endUt - kHundredthOfASecond;
+            const double after = d.endUt + kHundredthOfASecond;
+            const int dayBefore = lunarDayByPlainScan(before, *place);
+            EXPECT_EQ(lunarDayByPlainScan(after, *place), dayBefore + 1);
+            EXPECT_EQ(computeLunarDay(before, place->gmtCorrection, place->latitude,
+                                      place->longitude),
+                      dayBefore)
+                << "0.01 s before the rising at UT JD " << d.endUt;
+            EXPECT_EQ(computeLunarDay(after, place->gmtCorrection, place->latitude,
+                                      place->longitude),
+                      dayBefore + 1)
+                << "0.01 s after the rising at UT JD " << d.endUt;
+            ++checked;
+        }
+        EXPECT_GE(checked, 3);
+    }
+}
+
+// Before the installed files begin the Moon is 0 after the "Эфемериды"
+// dialog; the interpolated Moon would be neither that nor the true one, so
+// the scan reads the ephemeris at every step.
+TEST_F(LunarDayTest, WithoutTheMoonsFileForTheStartOfTheScanTheDayIsThatOfThePlainScan)
+{
+    const std::filesystem::path directory = scratch_.path() / "ephe";
+    std::filesystem::create_directories(directory);
+    for (const char* name : {"sepl_18.se1", "semo_18.se1", "seas_18.se1"}) {  // 1800..2400
+        std::filesystem::create_symlink(std::string("/usr/share/libswe/ephe/") + name,
+                                        directory / name);
+    }
+    scratch_.writeFile("dirswe.ctl", directory.string() + "\n");
+    initEphemeris();
+    const double ut = 2378496.5 + 20.3;  // 21.01.1800: the scan starts in 1799
+    for (const Place* place : {&kMoscow, &kOulu}) {
+        EXPECT_EQ(computeLunarDay(ut, place->gmtCorrection, place->latitude, place->longitude),
+                  lunarDayByPlainScan(ut, *place))
+            << place->name;
+    }
+    EXPECT_FALSE(platform_.missingEphemerisFiles.empty());
+    EXPECT_TRUE(messageTexts(MessageKind::Warning).empty());
 }
 
 TEST_F(LunarDayTest, RefinementGivesUpAfterTwentyIterationsWithItsMessage)
