@@ -1,0 +1,293 @@
+#include "app/frame/main_window.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProcess>
+#include <QScreen>
+#include <QShortcut>
+#include <QStatusBar>
+#include <algorithm>
+#include <filesystem>
+
+#include "app/dialogs/chart/chart_entry_dialog.h"
+#include "app/wheel/chart_window.h"
+#include "app/frame/command_table.h"
+#include "app/dialogs/database/database_dialogs.h"
+#include "app/frame/help_window.h"
+#include "app/dialogs/settings/orb_dialogs.h"
+#include "app/launch/program_fonts.h"
+#include "app/frame/qt_menus.h"
+#include "app/dialogs/settings/settings_dialogs.h"
+#include "app/frame/shell_state.h"
+#include "app/frame/status_line.h"
+#include "app/frame/status_text.h"
+#include "app/launch/temporary_files.h"
+#include "app/textwin/text_window.h"
+#include "app/dialogs/chart/town_dialogs.h"
+#include "app/frame/window_titles.h"
+#include "chart/chart.h"
+#include "chart/chart_settings.h"
+#include "chart/chart_state.h"
+#include "chart/orb_set.h"
+#include "config/help.h"
+#include "config/menu.h"
+#include "config/options.h"
+#include "config/settings.h"
+#include "db/orb_assignments.h"
+#include "platform/messages.h"
+#include "texts/report_writer.h"
+
+namespace kelm {
+namespace {
+
+constexpr int kScreenHeightReserve = 25;  // pixels the frame leaves free below it
+constexpr double kStatusFontScale = 0.8;
+constexpr const char* kHelpProgram = "k9_help";
+
+QString qt(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), area_(new QMdiArea(this))
+{
+    setWindowTitle(qt(frameCaption()));
+    area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(area_);
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(help, &QShortcut::activated, this, [this] { runCommand(kDialogHelpCommand); });
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::placeOnScreen()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        return;
+    }
+    const QRect available = screen->availableGeometry();
+    const int height = std::min(available.height(), screen->geometry().height() - kScreenHeightReserve);
+    setGeometry(available.left(), available.top(), available.width(), std::max(height, 1));
+    setLineUnit(screen->geometry().height());
+}
+
+void MainWindow::buildMenuBar()
+{
+    menuBar()->clear();
+    fillMenuBar(*menuBar(), buildMenu(kMainMenuKey), [this](int id) { runCommand(id); });
+}
+
+void MainWindow::createStatusLine()
+{
+    if (optionByte(kOptNoStatusLine) != 0 || statusLine_ != nullptr) {
+        return;
+    }
+    statusLine_ = new StatusLine(statusBar());
+    QFont font = statusLine_->font();
+    font.setPixelSize(std::max(1, static_cast<int>(kStatusFontScale * statusBar()->sizeHint().height())));
+    statusLine_->setFont(font);
+    statusBar()->addWidget(statusLine_, 1);
+    connect(statusLine_, &StatusLine::clicked, this, [this] { openStatusLineChart(); });
+    statusLine_->restartTimer();
+}
+
+QWidget* MainWindow::openChartWindow(const ChartRecord& chart, const std::string& orbFile,
+                                     const std::string& title)
+{
+    auto* window = new ChartWindow(chart, orbFile);
+    window->setWindowTitle(qt(title));
+    addChartWindow(window);
+    return window;
+}
+
+void MainWindow::addChartWindow(ChartWindow* window)
+{
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    connect(window, &ChartWindow::chartWindowOpened, this, &MainWindow::addChartWindow);
+    addWindow(window);
+}
+
+QWidget* MainWindow::openFirstChartWindow()
+{
+    const ChartRecord& chart = currentChart();
+    return openChartWindow(chart, orbFileForKind(kCurrentMomentChart), chartWindowTitle(chart));
+}
+
+QWidget* MainWindow::openStatusLineChart()
+{
+    const ChartRecord chart = computeStatusLineChart();
+    return openChartWindow(chart, orbFileForKind(chart.chartKind), chartWindowTitle(chart));
+}
+
+TextWindow* MainWindow::showReport(const ShownReport& report)
+{
+    auto* window = new TextWindow(report, reportChart(report.fileName));
+    connect(window, &TextWindow::referenceActivated, this,
+            [this](const QString& fileName) { openTextFile(fileName.toStdString()); });
+    addWindow(window);
+    return window;
+}
+
+TextWindow* MainWindow::openTextFile(const std::string& fileName)
+{
+    ShownReport report;
+    report.fileName = fileName;
+    report.title = std::filesystem::path(fileName).filename().string();
+    report.tag = kDefaultReportTag;
+    return showReport(report);
+}
+
+const std::map<int, MainWindow::FrameHandler>& MainWindow::frameHandlers()
+{
+    static const std::map<int, FrameHandler> handlers = {
+        {kDialogHelpCommand, &MainWindow::showGeneralHelp},
+        {kOpenTextFileCommand, &MainWindow::openTextFileChosen},
+        {kCascadeWindowsCommand, &MainWindow::cascadeWindows},
+        {kTileWindowsCommand, &MainWindow::tileWindows},
+        {kNextWindowCommand, &MainWindow::activateNextWindow},
+        {kCloseAllWindowsCommand, &MainWindow::closeAllWindows},
+        {kGeneralHelpCommand, &MainWindow::showGeneralHelp},
+        {kHelpProgramCommand, &MainWindow::openHelpProgram},
+        {kChartEntryCommand, &MainWindow::enterChart},
+        {kChartEntryByLevelCommand, &MainWindow::enterChartByLevel},
+        {kTownReferenceCommand, &MainWindow::showTownReference},
+        {kOpenDatabaseCommand, &MainWindow::openChartDatabase},
+        {kDatabaseListCommand, &MainWindow::showDatabaseList},
+        {kChooseDatabaseFileCommand, &MainWindow::chooseDatabaseAndBrowse},
+        {kCreateDatabaseCommand, &MainWindow::createNewDatabase},
+        {kImportKelmar8Command, &MainWindow::importKelmar8Database},
+        {kImportVexCommand, &MainWindow::importVexDatabase},
+        {kViewDatabaseCommand, &MainWindow::viewChartDatabase},
+        {kImportSelectionCommand, &MainWindow::importCardSelection},
+        {kChooseDatabaseDirectoryCommand, &MainWindow::chooseDatabaseFolder},
+        {kShownBodiesCommand, &MainWindow::chooseShownBodies},
+        {kAspectBodiesCommand, &MainWindow::chooseAspectBodies},
+        {kHouseSystemCommand, &MainWindow::chooseHouseSystemSetting},
+        {kPlanetArcBodyCommand, &MainWindow::choosePlanetArcBody},
+        {kGraphicsSettingsCommand, &MainWindow::editGraphicsSettings},
+        {kCalculationMethodsCommand, &MainWindow::editCalculationMethods},
+        {kTimeStepCommand, &MainWindow::editTimeSteps},
+        {kColoursCommand, &MainWindow::editColours},
+        {kOrbBlocksCommand, &MainWindow::editOrbSets},
+        {kStatusLineSettingsCommand, &MainWindow::editStatusLineSettings},
+    };
+    return handlers;
+}
+
+bool MainWindow::handlesFrameCommand(int commandId) { return frameHandlers().contains(commandId); }
+
+bool MainWindow::runCommand(int commandId)
+{
+    const CommandEntry* entry = findCommand(commandId);
+    if (entry == nullptr || !entry->available) {
+        return false;
+    }
+    switch (entry->target) {
+    case CommandTarget::Frame: {
+        const auto handler = frameHandlers().find(commandId);
+        if (handler == frameHandlers().end()) {
+            return false;
+        }
+        (this->*(handler->second))();
+        return true;
+    }
+    case CommandTarget::ChartWindow:
+        return runChartWindowCommand(commandId);
+    case CommandTarget::TextWindow:
+        return runTextWindowCommand(commandId);
+    case CommandTarget::GraphicEphemerisWindow:
+        return false;
+    }
+    return false;
+}
+
+bool MainWindow::runChartWindowCommand(int commandId)
+{
+    QMdiSubWindow* active = area_->activeSubWindow();
+    auto* window = active != nullptr ? qobject_cast<ChartWindow*>(active->widget()) : nullptr;
+    return window != nullptr && window->handleCommand(commandId);
+}
+
+bool MainWindow::runTextWindowCommand(int commandId)
+{
+    QMdiSubWindow* active = area_->activeSubWindow();
+    auto* window = active != nullptr ? qobject_cast<TextWindow*>(active->widget()) : nullptr;
+    return window != nullptr && window->runCommand(commandId);
+}
+
+void MainWindow::showGeneralHelp() { openHelpWindow(kGeneralHelpKey, this); }
+
+void MainWindow::openTextFileChosen()
+{
+    const QString file = QFileDialog::getOpenFileName(this, QString(), QDir::currentPath());
+    if (!file.isEmpty()) {
+        openTextFile(file.toStdString());
+    }
+}
+
+void MainWindow::openHelpProgram()
+{
+    const QString program = QDir::current().absoluteFilePath(QString::fromUtf8(kHelpProgram));
+    const QFileInfo info(program);
+    if (info.isFile() && info.isExecutable() && QProcess::startDetached(program, {})) {
+        return;
+    }
+    showGeneralHelp();
+}
+
+void MainWindow::cascadeWindows() { area_->cascadeSubWindows(); }
+
+void MainWindow::tileWindows() { area_->tileSubWindows(); }
+
+void MainWindow::activateNextWindow() { area_->activateNextSubWindow(); }
+
+void MainWindow::closeAllWindows() { area_->closeAllSubWindows(); }
+
+void MainWindow::enterChart() { runChartEntryCommand(*this, kChartEntryCommand); }
+
+void MainWindow::enterChartByLevel() { runChartEntryCommand(*this, kChartEntryByLevelCommand); }
+
+void MainWindow::showTownReference() { openTownReference(this); }
+
+QMdiSubWindow* MainWindow::addWindow(QWidget* window)
+{
+    QMdiSubWindow* frame = area_->addSubWindow(window);
+    frame->setAttribute(Qt::WA_DeleteOnClose);
+    if (optionByte(kOptMaximiseNewWindows) != 0) {
+        frame->showMaximized();
+    } else {
+        window->show();
+    }
+    return frame;
+}
+
+bool MainWindow::confirmClose()
+{
+    saveSettings();
+    if (!askYesNo(kProductName, kCloseQuestion)) {
+        return false;
+    }
+    removeProgramFonts();
+    if (optionByte(kOptDeleteTemporaries) != 0) {
+        std::error_code error;
+        deleteTemporaryFiles(std::filesystem::current_path(error));
+    }
+    return true;
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (!confirmClose()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+}  // namespace kelm
