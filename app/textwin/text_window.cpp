@@ -21,7 +21,7 @@
 #include "platform/file_io.h"
 #include "platform/messages.h"
 #include "texts/entry_editing.h"
-#include "texts/text_window.h"
+#include "texts/report_lines.h"
 
 namespace kelm {
 namespace {

@@ -1,4 +1,4 @@
-#include "texts/text_window.h"
+#include "texts/report_lines.h"
 
 #include <gtest/gtest.h>
 

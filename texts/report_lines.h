@@ -12,7 +12,7 @@
 
 namespace kelm {
 
-// Line kinds of a text window (ReportWindow::lineKind) whose lines lead to
+// Line kinds of a shown report (ShownReport::lineKind) whose lines lead to
 // a catalog entry.
 inline constexpr int kDegreeListingLines = 3;
 inline constexpr int kAsteroidListingLines = 4;
