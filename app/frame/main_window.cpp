@@ -51,6 +51,13 @@ constexpr const char* kHelpProgram = "k9_help";
 
 QString qt(const std::string& text) { return QString::fromStdString(text); }
 
+// A frame command that a member of the frame carries out.
+template <void (MainWindow::*command)()>
+void byMember(MainWindow& frame, int /*commandId*/)
+{
+    (frame.*command)();
+}
+
 }  // namespace
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), area_(new QMdiArea(this))
@@ -97,13 +104,24 @@ void MainWindow::createStatusLine()
     statusLine_->restartTimer();
 }
 
-QWidget* MainWindow::openChartWindow(const ChartRecord& chart, const std::string& orbFile,
-                                     const std::string& title)
+ChartWindow* MainWindow::openChartWindow(const ChartRecord& chart, const std::string& orbFile,
+                                         const std::string& title)
 {
     auto* window = new ChartWindow(chart, orbFile);
     window->setWindowTitle(qt(title));
     addChartWindow(window);
     return window;
+}
+
+std::vector<ChartWindow*> MainWindow::chartWindows() const
+{
+    std::vector<ChartWindow*> windows;
+    for (QMdiSubWindow* sub : area_->subWindowList()) {
+        if (auto* window = qobject_cast<ChartWindow*>(sub->widget())) {
+            windows.push_back(window);
+        }
+    }
+    return windows;
 }
 
 void MainWindow::addChartWindow(ChartWindow* window)
@@ -145,37 +163,41 @@ TextWindow* MainWindow::openTextFile(const std::string& fileName)
 
 const std::map<int, MainWindow::FrameHandler>& MainWindow::frameHandlers()
 {
+    // The dialogs get the frame as their window host (window_host.h).
+    const FrameHandler chartEntry = [](MainWindow& frame, int id) { runChartEntryCommand(frame, id); };
+    const FrameHandler database = [](MainWindow& frame, int id) { runDatabaseCommand(frame, id); };
+    const FrameHandler settings = [](MainWindow& frame, int id) { runSettingsCommand(frame, id); };
     static const std::map<int, FrameHandler> handlers = {
-        {kDialogHelpCommand, &MainWindow::showGeneralHelp},
-        {kOpenTextFileCommand, &MainWindow::openTextFileChosen},
-        {kCascadeWindowsCommand, &MainWindow::cascadeWindows},
-        {kTileWindowsCommand, &MainWindow::tileWindows},
-        {kNextWindowCommand, &MainWindow::activateNextWindow},
-        {kCloseAllWindowsCommand, &MainWindow::closeAllWindows},
-        {kGeneralHelpCommand, &MainWindow::showGeneralHelp},
-        {kHelpProgramCommand, &MainWindow::openHelpProgram},
-        {kChartEntryCommand, &MainWindow::enterChart},
-        {kChartEntryByLevelCommand, &MainWindow::enterChartByLevel},
-        {kTownReferenceCommand, &MainWindow::showTownReference},
-        {kOpenDatabaseCommand, &MainWindow::openChartDatabase},
-        {kDatabaseListCommand, &MainWindow::showDatabaseList},
-        {kChooseDatabaseFileCommand, &MainWindow::chooseDatabaseAndBrowse},
-        {kCreateDatabaseCommand, &MainWindow::createNewDatabase},
-        {kImportKelmar8Command, &MainWindow::importKelmar8Database},
-        {kImportVexCommand, &MainWindow::importVexDatabase},
-        {kViewDatabaseCommand, &MainWindow::viewChartDatabase},
-        {kImportSelectionCommand, &MainWindow::importCardSelection},
-        {kChooseDatabaseDirectoryCommand, &MainWindow::chooseDatabaseFolder},
-        {kShownBodiesCommand, &MainWindow::chooseShownBodies},
-        {kAspectBodiesCommand, &MainWindow::chooseAspectBodies},
-        {kHouseSystemCommand, &MainWindow::chooseHouseSystemSetting},
-        {kPlanetArcBodyCommand, &MainWindow::choosePlanetArcBody},
-        {kGraphicsSettingsCommand, &MainWindow::editGraphicsSettings},
-        {kCalculationMethodsCommand, &MainWindow::editCalculationMethods},
-        {kTimeStepCommand, &MainWindow::editTimeSteps},
-        {kColoursCommand, &MainWindow::editColours},
-        {kOrbBlocksCommand, &MainWindow::editOrbSets},
-        {kStatusLineSettingsCommand, &MainWindow::editStatusLineSettings},
+        {kDialogHelpCommand, byMember<&MainWindow::showGeneralHelp>},
+        {kOpenTextFileCommand, byMember<&MainWindow::openTextFileChosen>},
+        {kCascadeWindowsCommand, byMember<&MainWindow::cascadeWindows>},
+        {kTileWindowsCommand, byMember<&MainWindow::tileWindows>},
+        {kNextWindowCommand, byMember<&MainWindow::activateNextWindow>},
+        {kCloseAllWindowsCommand, byMember<&MainWindow::closeAllWindows>},
+        {kGeneralHelpCommand, byMember<&MainWindow::showGeneralHelp>},
+        {kHelpProgramCommand, byMember<&MainWindow::openHelpProgram>},
+        {kChartEntryCommand, chartEntry},
+        {kChartEntryByLevelCommand, chartEntry},
+        {kTownReferenceCommand, [](MainWindow& frame, int) { openTownReference(frame.dialogParent()); }},
+        {kOpenDatabaseCommand, database},
+        {kDatabaseListCommand, database},
+        {kChooseDatabaseFileCommand, database},
+        {kCreateDatabaseCommand, database},
+        {kImportKelmar8Command, database},
+        {kImportVexCommand, database},
+        {kViewDatabaseCommand, database},
+        {kImportSelectionCommand, database},
+        {kChooseDatabaseDirectoryCommand, database},
+        {kShownBodiesCommand, settings},
+        {kAspectBodiesCommand, settings},
+        {kHouseSystemCommand, settings},
+        {kPlanetArcBodyCommand, settings},
+        {kGraphicsSettingsCommand, settings},
+        {kCalculationMethodsCommand, settings},
+        {kTimeStepCommand, settings},
+        {kColoursCommand, settings},
+        {kOrbBlocksCommand, [](MainWindow& frame, int) { runOrbEditor(frame); }},
+        {kStatusLineSettingsCommand, settings},
     };
     return handlers;
 }
@@ -194,7 +216,7 @@ bool MainWindow::runCommand(int commandId)
         if (handler == frameHandlers().end()) {
             return false;
         }
-        (this->*(handler->second))();
+        handler->second(*this, commandId);
         return true;
     }
     case CommandTarget::ChartWindow:
@@ -248,12 +270,6 @@ void MainWindow::tileWindows() { area_->tileSubWindows(); }
 void MainWindow::activateNextWindow() { area_->activateNextSubWindow(); }
 
 void MainWindow::closeAllWindows() { area_->closeAllSubWindows(); }
-
-void MainWindow::enterChart() { runChartEntryCommand(*this, kChartEntryCommand); }
-
-void MainWindow::enterChartByLevel() { runChartEntryCommand(*this, kChartEntryByLevelCommand); }
-
-void MainWindow::showTownReference() { openTownReference(this); }
 
 QMdiSubWindow* MainWindow::addWindow(QWidget* window)
 {

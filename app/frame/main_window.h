@@ -7,7 +7,9 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "app/frame/window_host.h"
 #include "chart/chart_record.h"
 #include "platform/platform.h"
 
@@ -22,7 +24,7 @@ class TextWindow;
 
 inline constexpr const char* kCloseQuestion = "Закончить Работу?";
 
-class MainWindow : public QMainWindow {
+class MainWindow : public QMainWindow, public WindowHost {
     Q_OBJECT
 public:
     explicit MainWindow(QWidget* parent = nullptr);
@@ -38,11 +40,14 @@ public:
 
     // The status line with timer 1, unless option byte 38 is set.
     void createStatusLine();
-    StatusLine* statusLine() const { return statusLine_; }
+    StatusLine* statusLine() const override { return statusLine_; }
 
-    // A chart window for a copy of the chart, with its title and orb file.
-    QWidget* openChartWindow(const ChartRecord& chart, const std::string& orbFile,
-                             const std::string& title);
+    // What the dialogs ask of the frame (window_host.h).
+    QWidget* dialogParent() override { return this; }
+    ChartWindow* openChartWindow(const ChartRecord& chart, const std::string& orbFile,
+                                 const std::string& title) override;
+    std::vector<ChartWindow*> chartWindows() const override;
+
     // The first chart window: the current chart, titled by name and kind,
     // with the orb file of chart kind 2.
     QWidget* openFirstChartWindow();
@@ -76,7 +81,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    using FrameHandler = void (MainWindow::*)();
+    // A frame command gets its id too, so that one runner serves all the
+    // commands of a group of dialogs.
+    using FrameHandler = void (*)(MainWindow& frame, int commandId);
     // The frame's part of the command table: the handler of each available
     // frame command.
     static const std::map<int, FrameHandler>& frameHandlers();
@@ -88,31 +95,6 @@ private:
     void tileWindows();
     void activateNextWindow();
     void closeAllWindows();
-    // Commands 200, 420 (app/dialogs/chart/chart_entry_dialog.h) and 407 (app/dialogs/chart/town_dialogs.h).
-    void enterChart();
-    void enterChartByLevel();
-    void showTownReference();
-    // Commands 401, 403-406, 408, 409, 418 and 419 (app/dialogs/database/database_dialogs.h).
-    void openChartDatabase();
-    void showDatabaseList();
-    void chooseDatabaseAndBrowse();
-    void createNewDatabase();
-    void importKelmar8Database();
-    void importVexDatabase();
-    void viewChartDatabase();
-    void importCardSelection();
-    void chooseDatabaseFolder();
-    // Commands 301, 302, 304-308, 315 (app/dialogs/settings/settings_dialogs.h) and 309 (app/dialogs/settings/orb_dialogs.h).
-    void chooseShownBodies();
-    void chooseAspectBodies();
-    void chooseHouseSystemSetting();
-    void choosePlanetArcBody();
-    void editGraphicsSettings();
-    void editCalculationMethods();
-    void editTimeSteps();
-    void editColours();
-    void editOrbSets();
-    void editStatusLineSettings();
     bool runChartWindowCommand(int commandId);
     bool runTextWindowCommand(int commandId);
     QMdiSubWindow* addWindow(QWidget* window);

@@ -19,9 +19,9 @@
 #include "app/wheel/chart_window.h"
 #include "app/dialogs/database/database_dialogs.h"
 #include "app/dialogs/common/dialog_fields.h"
-#include "app/frame/main_window.h"
 #include "app/frame/shell_state.h"
 #include "app/frame/status_text.h"
+#include "app/frame/window_host.h"
 #include "app/dialogs/chart/town_dialogs.h"
 #include "app/frame/window_titles.h"
 #include "astro/calendar.h"
@@ -510,22 +510,22 @@ void ChartEntryDialog::finish(bool online)
 
 // ---- The commands ------------------------------------------------------------------
 
-ChartWindow* openEnteredChart(MainWindow& frame, const EnteredChart& entered)
+ChartWindow* openEnteredChart(WindowHost& frame, const EnteredChart& entered)
 {
-    auto* window = qobject_cast<ChartWindow*>(
-        frame.openChartWindow(entered.chart, entered.orbFile, chartWindowTitle(entered.chart)));
+    ChartWindow* window =
+        frame.openChartWindow(entered.chart, entered.orbFile, chartWindowTitle(entered.chart));
     if (window != nullptr && entered.online) {
         window->startOnline(entered.onlineSeconds);
     }
     return window;
 }
 
-void runChartEntryCommand(MainWindow& frame, int commandId)
+void runChartEntryCommand(WindowHost& frame, int commandId)
 {
     const ChartEntryVariant variant = commandId == kChartEntryByLevelCommand
                                           ? ChartEntryVariant::ByLevel
                                           : ChartEntryVariant::WithOnline;
-    ChartEntryDialog dialog(variant, &frame);
+    ChartEntryDialog dialog(variant, frame.dialogParent());
     if (dialog.exec() == QDialog::Accepted && dialog.entered()) {
         openEnteredChart(frame, *dialog.entered());
     }

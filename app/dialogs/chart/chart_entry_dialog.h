@@ -34,7 +34,7 @@ class QRadioButton;
 namespace kelm {
 
 class ChartWindow;
-class MainWindow;
+class WindowHost;
 
 inline constexpr int kChartEntryCommand = 200;
 inline constexpr int kChartEntryByLevelCommand = 420;
@@ -143,10 +143,10 @@ private:
 
 // Commands 200 and 420: the dialog, then the chart window of the entered
 // chart (the on-line one with its timer).
-void runChartEntryCommand(MainWindow& frame, int commandId);
+void runChartEntryCommand(WindowHost& frame, int commandId);
 
 // The chart window of an entered chart: titled by its name and kind, with
 // its orb file; an on-line chart starts timer 2 with ZadLine seconds.
-ChartWindow* openEnteredChart(MainWindow& frame, const EnteredChart& entered);
+ChartWindow* openEnteredChart(WindowHost& frame, const EnteredChart& entered);
 
 }  // namespace kelm

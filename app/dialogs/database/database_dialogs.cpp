@@ -7,8 +7,8 @@
 #include "app/dialogs/database/database_browser.h"
 #include "app/dialogs/database/database_list_dialog.h"
 #include "app/dialogs/common/line_input_dialog.h"
-#include "app/frame/main_window.h"
 #include "app/frame/shell_state.h"
+#include "app/frame/window_host.h"
 #include "app/frame/window_titles.h"
 #include "chart/orb_set.h"
 #include "config/settings.h"
@@ -47,9 +47,9 @@ std::string withoutBlanksAround(const std::string& text)
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-void runBrowser(MainWindow& frame, BrowserMode mode)
+void runBrowser(WindowHost& frame, BrowserMode mode)
 {
-    DatabaseBrowser browser(mode, &frame);
+    DatabaseBrowser browser(mode, frame.dialogParent());
     if (!browser.reload()) {
         return;
     }
@@ -57,9 +57,9 @@ void runBrowser(MainWindow& frame, BrowserMode mode)
     browser.exec();
 }
 
-void runDatabaseList(MainWindow& frame)
+void runDatabaseList(WindowHost& frame)
 {
-    DatabaseListDialog dialog(&frame);
+    DatabaseListDialog dialog(frame.dialogParent());
     dialog.exec();
 }
 
@@ -82,7 +82,7 @@ const char* importFilterOf(int commandId)
 
 }  // namespace
 
-void runDatabaseCommand(MainWindow& frame, int commandId)
+void runDatabaseCommand(WindowHost& frame, int commandId)
 {
     switch (commandId) {
     case kOpenDatabaseCommand:
@@ -95,44 +95,33 @@ void runDatabaseCommand(MainWindow& frame, int commandId)
         runDatabaseList(frame);
         break;
     case kChooseDatabaseFileCommand:
-        if (chooseCurrentDatabase(&frame)) {
+        if (chooseCurrentDatabase(frame.dialogParent())) {
             runBrowser(frame, BrowserMode::Cards);
         }
         break;
     case kCreateDatabaseCommand:
-        createDatabaseAsked(&frame);
+        createDatabaseAsked(frame.dialogParent());
         break;
     case kImportKelmar8Command:
     case kImportVexCommand:
     case kImportSelectionCommand:
-        importChosenCardFile(commandId, &frame);
+        importChosenCardFile(commandId, frame.dialogParent());
         break;
     case kChooseDatabaseDirectoryCommand:
-        chooseDatabaseDirectory(&frame);
+        chooseDatabaseDirectory(frame.dialogParent());
         break;
     default:
         break;
     }
 }
 
-std::function<void(const ChartRecord&)> chartOpenerOf(MainWindow& frame)
+std::function<void(const ChartRecord&)> chartOpenerOf(WindowHost& frame)
 {
     return [&frame](const ChartRecord& chart) {
         entryChart() = chart;
         frame.openChartWindow(chart, orbFileForKind(chart.chartKind), chartWindowTitle(chart));
     };
 }
-
-// The frame's handlers of the database commands.
-void MainWindow::openChartDatabase() { runDatabaseCommand(*this, kOpenDatabaseCommand); }
-void MainWindow::showDatabaseList() { runDatabaseCommand(*this, kDatabaseListCommand); }
-void MainWindow::chooseDatabaseAndBrowse() { runDatabaseCommand(*this, kChooseDatabaseFileCommand); }
-void MainWindow::createNewDatabase() { runDatabaseCommand(*this, kCreateDatabaseCommand); }
-void MainWindow::importKelmar8Database() { runDatabaseCommand(*this, kImportKelmar8Command); }
-void MainWindow::importVexDatabase() { runDatabaseCommand(*this, kImportVexCommand); }
-void MainWindow::viewChartDatabase() { runDatabaseCommand(*this, kViewDatabaseCommand); }
-void MainWindow::importCardSelection() { runDatabaseCommand(*this, kImportSelectionCommand); }
-void MainWindow::chooseDatabaseFolder() { runDatabaseCommand(*this, kChooseDatabaseDirectoryCommand); }
 
 std::optional<CardFields> chooseChartCard(QWidget* parent)
 {

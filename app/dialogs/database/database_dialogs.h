@@ -16,7 +16,7 @@ class QWidget;
 
 namespace kelm {
 
-class MainWindow;
+class WindowHost;
 
 // The database commands of the main window.
 enum DatabaseCommand : int {
@@ -33,11 +33,11 @@ enum DatabaseCommand : int {
 
 // Carries out one of the database commands for the frame (charts built from
 // cards open as its chart windows). Other ids do nothing.
-void runDatabaseCommand(MainWindow& frame, int commandId);
+void runDatabaseCommand(WindowHost& frame, int commandId);
 
 // What a chart built from a card becomes in the frame: the entry chart, and
 // a chart window titled with its name and kind, with the orb file of its kind.
-std::function<void(const ChartRecord&)> chartOpenerOf(MainWindow& frame);
+std::function<void(const ChartRecord&)> chartOpenerOf(WindowHost& frame);
 
 // The "Из Базы..." button of the chart entry dialog: the browser of the
 // current database for picking one chart card; the chosen card (UTF-8

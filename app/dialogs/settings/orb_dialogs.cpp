@@ -23,7 +23,7 @@
 
 #include "app/dialogs/common/dialog_fields.h"
 #include "app/dialogs/common/line_input_dialog.h"
-#include "app/frame/main_window.h"
+#include "app/frame/window_host.h"
 #include "app/dialogs/settings/settings_dialogs.h"
 #include "app/frame/shell_state.h"
 #include "config/ui_texts.h"
@@ -655,15 +655,13 @@ void OrbEditorDialog::reject()
 
 // ---- The command -----------------------------------------------------------------
 
-void runOrbEditor(MainWindow& frame)
+void runOrbEditor(WindowHost& frame)
 {
-    OrbEditorDialog dialog(&frame);
-    QObject::connect(&dialog, &OrbEditorDialog::orbFileSaved, &frame, [&frame](const QString& fileName) {
+    OrbEditorDialog dialog(frame.dialogParent());
+    QObject::connect(&dialog, &OrbEditorDialog::orbFileSaved, &dialog, [&frame](const QString& fileName) {
         recomputeAspectsOfOrbFile(frame, fileName.toStdString());
     });
     dialog.exec();
 }
-
-void MainWindow::editOrbSets() { runOrbEditor(*this); }
 
 }  // namespace kelm

@@ -26,7 +26,7 @@ class QTableWidgetItem;
 
 namespace kelm {
 
-class MainWindow;
+class WindowHost;
 
 enum OrbCommand : int {
     kOrbBlocksCommand = 309,
@@ -203,6 +203,6 @@ private:
 
 // Command 309: the orb-set editor, modally; the open windows that use a file
 // it rewrote find their aspects again.
-void runOrbEditor(MainWindow& frame);
+void runOrbEditor(WindowHost& frame);
 
 }  // namespace kelm

@@ -10,15 +10,13 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
 #include "app/wheel/chart_window.h"
-#include "app/frame/main_window.h"
 #include "app/frame/status_line.h"
+#include "app/frame/window_host.h"
 #include "astro/houses.h"
 #include "chart/chart.h"
 #include "chart/chart_state.h"
@@ -88,20 +86,9 @@ std::uint8_t flag(bool on) { return on ? 1 : 0; }
 
 // ---- The open chart windows ----------------------------------------------------
 
-std::vector<ChartWindow*> openChartWindows(const MainWindow& frame)
+void redrawChartWindows(const WindowHost& frame)
 {
-    std::vector<ChartWindow*> windows;
-    for (QMdiSubWindow* sub : frame.windowArea()->subWindowList()) {
-        if (auto* window = qobject_cast<ChartWindow*>(sub->widget())) {
-            windows.push_back(window);
-        }
-    }
-    return windows;
-}
-
-void redrawChartWindows(const MainWindow& frame)
-{
-    for (ChartWindow* window : openChartWindows(frame)) {
+    for (ChartWindow* window : frame.chartWindows()) {
         window->update();
         for (QWidget* child : window->findChildren<QWidget*>()) {
             child->update();
@@ -109,9 +96,9 @@ void redrawChartWindows(const MainWindow& frame)
     }
 }
 
-void recomputeChartWindows(const MainWindow& frame)
+void recomputeChartWindows(const WindowHost& frame)
 {
-    for (ChartWindow* window : openChartWindows(frame)) {
+    for (ChartWindow* window : frame.chartWindows()) {
         if (window->isPairWindow()) {
             continue;
         }
@@ -123,10 +110,10 @@ void recomputeChartWindows(const MainWindow& frame)
     }
 }
 
-void recomputeAspectsOfOrbFile(const MainWindow& frame, const std::string& orbFile)
+void recomputeAspectsOfOrbFile(const WindowHost& frame, const std::string& orbFile)
 {
     const std::string saved = orbFileName(orbFile);
-    for (ChartWindow* window : openChartWindows(frame)) {
+    for (ChartWindow* window : frame.chartWindows()) {
         if (orbFileName(window->orbFile()) == saved) {
             window->changeOrbFile(window->orbFile());
         }
@@ -386,53 +373,54 @@ bool choosePlanetArcBody(QWidget* parent)
     return true;
 }
 
-bool runSettingsCommand(MainWindow& frame, int commandId)
+bool runSettingsCommand(WindowHost& frame, int commandId)
 {
+    QWidget* parent = frame.dialogParent();
     switch (commandId) {
     case kPlanetArcBodyCommand:
-        choosePlanetArcBody(&frame);  // the next planet-arc chart takes it
+        choosePlanetArcBody(parent);  // the next planet-arc chart takes it
         return true;
     case kShownBodiesCommand:
     case kAspectBodiesCommand: {
-        BodiesDialog dialog(commandId, &frame);
+        BodiesDialog dialog(commandId, parent);
         if (accepted(dialog)) {
             redrawChartWindows(frame);
         }
         return true;
     }
     case kHouseSystemCommand: {
-        HouseSystemDialog dialog(&frame);
+        HouseSystemDialog dialog(parent);
         accepted(dialog);  // the current chart is all it changes
         return true;
     }
     case kCalculationMethodsCommand: {
-        CalculationMethodsDialog dialog(&frame);
+        CalculationMethodsDialog dialog(parent);
         if (accepted(dialog) && dialog.positionsChanged()) {
             recomputeChartWindows(frame);
         }
         return true;
     }
     case kTimeStepCommand: {
-        TimeStepDialog dialog(&frame);
+        TimeStepDialog dialog(parent);
         accepted(dialog);  // the windows read the steps at each move
         return true;
     }
     case kColoursCommand: {
-        ColoursDialog dialog(&frame);
+        ColoursDialog dialog(parent);
         if (accepted(dialog)) {
             redrawChartWindows(frame);
         }
         return true;
     }
     case kGraphicsSettingsCommand: {
-        GraphicsDialog dialog(&frame);
+        GraphicsDialog dialog(parent);
         if (accepted(dialog)) {
             redrawChartWindows(frame);
         }
         return true;
     }
     case kStatusLineSettingsCommand: {
-        StatusLineDialog dialog(&frame);
+        StatusLineDialog dialog(parent);
         if (accepted(dialog) && frame.statusLine() != nullptr) {
             frame.statusLine()->restartTimer();
         }
@@ -442,16 +430,5 @@ bool runSettingsCommand(MainWindow& frame, int commandId)
         return false;
     }
 }
-
-// The frame's handlers of the settings commands.
-void MainWindow::choosePlanetArcBody() { runSettingsCommand(*this, kPlanetArcBodyCommand); }
-void MainWindow::chooseShownBodies() { runSettingsCommand(*this, kShownBodiesCommand); }
-void MainWindow::chooseAspectBodies() { runSettingsCommand(*this, kAspectBodiesCommand); }
-void MainWindow::chooseHouseSystemSetting() { runSettingsCommand(*this, kHouseSystemCommand); }
-void MainWindow::editGraphicsSettings() { runSettingsCommand(*this, kGraphicsSettingsCommand); }
-void MainWindow::editCalculationMethods() { runSettingsCommand(*this, kCalculationMethodsCommand); }
-void MainWindow::editTimeSteps() { runSettingsCommand(*this, kTimeStepCommand); }
-void MainWindow::editColours() { runSettingsCommand(*this, kColoursCommand); }
-void MainWindow::editStatusLineSettings() { runSettingsCommand(*this, kStatusLineSettingsCommand); }
 
 }  // namespace kelm

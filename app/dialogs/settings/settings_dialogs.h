@@ -33,8 +33,7 @@ class QSpinBox;
 
 namespace kelm {
 
-class ChartWindow;
-class MainWindow;
+class WindowHost;
 
 // The body of the planet-arc direction (option byte 5, the body's index in
 // the body list: 0 the Sun .. 14 Lilith; 15 and above count as the Sun),
@@ -67,17 +66,15 @@ inline constexpr const char* kStatusLineDialogKey = "DStat";
 
 // ---- The open chart windows ----------------------------------------------------
 
-// The chart windows of the frame, in the order of the window area.
-std::vector<ChartWindow*> openChartWindows(const MainWindow& frame);
-// Every chart window draws its wheel again with the present settings.
-void redrawChartWindows(const MainWindow& frame);
+// Every chart window of the frame draws its wheel again with the present settings.
+void redrawChartWindows(const WindowHost& frame);
 // The chart of every single-chart window is computed again with the present
 // calculation methods, with its kind and its orb file. Pair windows keep the
 // charts they were built with.
-void recomputeChartWindows(const MainWindow& frame);
+void recomputeChartWindows(const WindowHost& frame);
 // The windows that use the orb file (compared by the orb file name) find
 // their aspects again after the file was rewritten.
-void recomputeAspectsOfOrbFile(const MainWindow& frame, const std::string& orbFile);
+void recomputeAspectsOfOrbFile(const WindowHost& frame, const std::string& orbFile);
 
 // ---- Bodies and points (301, 302) ------------------------------------------------
 
@@ -321,6 +318,6 @@ private:
 
 // Shows the dialog of the command modally; after OK the open windows are
 // brought up to date. False for an id that is not a settings command.
-bool runSettingsCommand(MainWindow& frame, int commandId);
+bool runSettingsCommand(WindowHost& frame, int commandId);
 
 }  // namespace kelm
