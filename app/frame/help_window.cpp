@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMainWindow>
 
+#include "app/frame/qt_text.h"
 #include "config/help.h"
 
 namespace kelm {
@@ -26,7 +27,7 @@ QString sectionText(const std::string& key)
     }
     QStringList text;
     for (const std::string& line : *lines) {
-        text.push_back(QString::fromStdString(line));
+        text.push_back(qt(line));
     }
     return text.join(QLatin1Char('\n'));
 }
@@ -37,7 +38,7 @@ HelpWindow::HelpWindow(const std::string& key, QWidget* parent) : QPlainTextEdit
 {
     setWindowFlag(Qt::Window);
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QString::fromStdString(key));
+    setWindowTitle(qt(key));
     setReadOnly(true);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setPlainText(sectionText(key));

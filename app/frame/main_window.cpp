@@ -15,21 +15,22 @@
 #include <filesystem>
 
 #include "app/dialogs/chart/chart_entry_dialog.h"
-#include "app/wheel/chart_window.h"
-#include "app/frame/command_table.h"
+#include "app/dialogs/chart/town_dialogs.h"
 #include "app/dialogs/database/database_dialogs.h"
-#include "app/frame/help_window.h"
 #include "app/dialogs/settings/orb_dialogs.h"
-#include "app/launch/program_fonts.h"
-#include "app/frame/qt_menus.h"
 #include "app/dialogs/settings/settings_dialogs.h"
+#include "app/frame/command_table.h"
+#include "app/frame/help_window.h"
+#include "app/frame/qt_menus.h"
+#include "app/frame/qt_text.h"
 #include "app/frame/shell_state.h"
 #include "app/frame/status_line.h"
 #include "app/frame/status_text.h"
+#include "app/frame/window_titles.h"
+#include "app/launch/program_fonts.h"
 #include "app/launch/temporary_files.h"
 #include "app/textwin/text_window.h"
-#include "app/dialogs/chart/town_dialogs.h"
-#include "app/frame/window_titles.h"
+#include "app/wheel/chart_window.h"
 #include "chart/chart.h"
 #include "chart/chart_settings.h"
 #include "chart/chart_state.h"
@@ -48,8 +49,6 @@ namespace {
 constexpr int kScreenHeightReserve = 25;  // pixels the frame leaves free below it
 constexpr double kStatusFontScale = 0.8;
 constexpr const char* kHelpProgram = "k9_help";
-
-QString qt(const std::string& text) { return QString::fromStdString(text); }
 
 // A frame command that a member of the frame carries out.
 template <void (MainWindow::*command)()>
@@ -147,7 +146,7 @@ TextWindow* MainWindow::showReport(const ShownReport& report)
 {
     auto* window = new TextWindow(report, reportChart(report.fileName));
     connect(window, &TextWindow::referenceActivated, this,
-            [this](const QString& fileName) { openTextFile(fileName.toStdString()); });
+            [this](const QString& fileName) { openTextFile(utf8(fileName)); });
     addWindow(window);
     return window;
 }
@@ -249,7 +248,7 @@ void MainWindow::openTextFileChosen()
 {
     const QString file = QFileDialog::getOpenFileName(this, QString(), QDir::currentPath());
     if (!file.isEmpty()) {
-        openTextFile(file.toStdString());
+        openTextFile(utf8(file));
     }
 }
 

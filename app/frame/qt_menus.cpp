@@ -1,11 +1,12 @@
 #include "app/frame/qt_menus.h"
 
 #include "app/frame/command_table.h"
+#include "app/frame/qt_text.h"
 
 namespace kelm {
 namespace {
 
-QString caption(const MenuEntry& entry) { return QString::fromStdString(entry.caption); }
+QString caption(const MenuEntry& entry) { return qt(entry.caption); }
 
 QAction* makeCommandAction(const MenuEntry& entry, QWidget& owner, const CommandRunner& run)
 {

@@ -15,6 +15,7 @@
 #include <cstdlib>
 
 #include "app/frame/help_window.h"
+#include "app/frame/qt_text.h"
 #include "platform/external_programs.h"
 #include "platform/messages.h"
 
@@ -22,8 +23,6 @@ namespace kelm {
 namespace {
 
 constexpr const char* kMissingEphemerisFile = "Не открывается файл эфемерид";
-
-QString qt(const std::string& text) { return QString::fromStdString(text); }
 
 QMessageBox::Icon iconOf(MessageKind kind)
 {

@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 
+#include "app/frame/qt_text.h"
 #include "app/frame/status_text.h"
 #include "config/settings.h"
 
@@ -30,7 +31,7 @@ void StatusLine::refresh()
     if (programSettings().statusLineSeconds <= 0) {
         return;
     }
-    setText(QString::fromStdString(statusText(computeStatusLineChart())));
+    setText(qt(statusText(computeStatusLineChart())));
 }
 
 void StatusLine::mousePressEvent(QMouseEvent* event)

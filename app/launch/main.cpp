@@ -16,6 +16,7 @@
 
 #include "app/frame/main_window.h"
 #include "app/frame/qt_platform.h"
+#include "app/frame/qt_text.h"
 #include "app/launch/single_instance.h"
 #include "app/launch/startup.h"
 #include "app/launch/working_directory.h"
@@ -36,7 +37,7 @@ void enterWorkingDirectory()
     if (!directory) {
         kelm::fatalError("Не задан рабочий каталог: нет ни KELMAR_HOME, ни XDG_DATA_HOME, ни HOME");
     }
-    const std::string programDirectory = QCoreApplication::applicationDirPath().toStdString();
+    const std::string programDirectory = kelm::utf8(QCoreApplication::applicationDirPath());
     const auto report = kelm::seedWorkingDirectory(programDirectory, *directory,
                                                    kelm::standardEphemerisDirectories());
     std::error_code error;

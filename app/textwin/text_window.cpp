@@ -15,6 +15,7 @@
 
 #include "app/frame/command_table.h"
 #include "app/frame/qt_menus.h"
+#include "app/frame/qt_text.h"
 #include "config/menu.h"
 #include "config/settings.h"
 #include "platform/codepage.h"
@@ -31,7 +32,7 @@ constexpr int kLargestPointSize = 200;
 
 QFont textFont()
 {
-    QFont font(QString::fromStdString(programSettings().textFontFace));
+    QFont font(qt(programSettings().textFontFace));
     font.setStyleHint(QFont::Monospace);
     font.setFixedPitch(true);
     font.setPointSize(std::clamp(programSettings().textFontSize, kSmallestPointSize, kLargestPointSize));
@@ -52,7 +53,7 @@ TextWindow::TextWindow(ShownReport report, std::optional<ChartRecord> chart, QWi
     : QPlainTextEdit(parent), report_(std::move(report)), chart_(std::move(chart))
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QString::fromStdString(report_.title));
+    setWindowTitle(qt(report_.title));
     setReadOnly(true);
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setFont(textFont());
@@ -68,7 +69,7 @@ bool TextWindow::reload()
         showWarningF(kCannotOpenFile, report_.fileName.c_str());
         return false;
     }
-    setPlainText(QString::fromStdString(ansiFileTextToUtf8(*bytes)));
+    setPlainText(qt(ansiFileTextToUtf8(*bytes)));
     verticalScrollBar()->setValue(scrolled);
     return true;
 }
@@ -117,7 +118,7 @@ void TextWindow::activateLine(int lineIndex)
     if (!block.isValid()) {
         return;
     }
-    const std::string line = block.text().toStdString();
+    const std::string line = utf8(block.text());
     if (const auto entry = catalogKeyForLine(report_.lineKind, line)) {
         if (editCatalogKey(entry->sourceCatalog, entry->key)) {
             reload();
@@ -126,7 +127,7 @@ void TextWindow::activateLine(int lineIndex)
     }
     if (const auto name = referenceInLine(line)) {
         if (const auto file = referencedFile(*name)) {
-            emit referenceActivated(QString::fromStdString(*file));
+            emit referenceActivated(qt(*file));
         } else {
             showWarningF(kCannotOpenFile, name->c_str());
         }
@@ -162,7 +163,7 @@ void TextWindow::saveAs()
     }
     QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly) || file.write(toPlainText().toUtf8()) < 0 || !file.commit()) {
-        showWarningF(kCannotWriteFile, target.toStdString().c_str());
+        showWarningF(kCannotWriteFile, utf8(target).c_str());
     }
 }
 

@@ -23,10 +23,11 @@
 #include "app/dialogs/common/keyed_dialog.h"
 #include "app/frame/online_timer.h"
 #include "app/frame/qt_menus.h"
+#include "app/frame/qt_text.h"
 #include "app/frame/status_text.h"
+#include "app/frame/window_titles.h"
 #include "app/wheel/wheel_geometry.h"
 #include "app/wheel/wheel_painter.h"
-#include "app/frame/window_titles.h"
 #include "astro/houses.h"
 #include "chart/chart.h"
 #include "chart/chart_state.h"
@@ -56,8 +57,6 @@ constexpr int kPreferredWheelSize = 560;
 constexpr double kHoursPerDay = 24.0;
 constexpr double kMinutesPerDay = 1440.0;
 constexpr double kSecondsPerDay = 86400.0;
-
-QString qt(const std::string& text) { return QString::fromStdString(text); }
 
 // The wheel area of the window: it paints the window's chart and opens the
 // context menu.
@@ -364,7 +363,7 @@ void ChartWindow::chooseOrbFile()
     layout->addWidget(edit);
     layout->addWidget(buttons);
     if (dialog.exec() == QDialog::Accepted && !edit->text().trimmed().isEmpty()) {
-        changeOrbFile(edit->text().trimmed().toStdString());
+        changeOrbFile(utf8(edit->text().trimmed()));
     }
 }
 
@@ -461,8 +460,8 @@ bool ChartWindow::printOn(QPrinter& printer)
     QPainter painter;
     if (!painter.begin(&printer)) {
         const std::string target = printer.outputFileName().isEmpty()
-                                       ? printer.printerName().toStdString()
-                                       : printer.outputFileName().toStdString();
+                                       ? utf8(printer.printerName())
+                                       : utf8(printer.outputFileName());
         showWarning(fillUiText(kCannotOpenFile, {target}));
         return false;
     }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/frame/qt_text.h"
 #include "app/launch/program_fonts.h"
 #include "config/options.h"
 #include "config/settings.h"
@@ -173,7 +174,7 @@ struct ItemPainter {
     }
     void operator()(const TextItem& text) const
     {
-        drawCentredText(painter, QString::fromStdString(text.text), text.at,
+        drawCentredText(painter, qt(text.text), text.at,
                         textFont(text.size), itemColour(text.colour, style));
     }
 };
@@ -192,7 +193,7 @@ void paintHeader(QPainter& painter, const std::vector<std::string>& lines, doubl
     double y = area.top() + margin;
     for (const std::string& line : lines) {
         painter.drawText(QRectF(area.left() + margin, y, area.width() - 2.0 * margin, lineHeight),
-                         side | Qt::AlignVCenter, QString::fromStdString(line));
+                         side | Qt::AlignVCenter, qt(line));
         y += lineHeight;
     }
 }

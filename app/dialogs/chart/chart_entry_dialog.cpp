@@ -16,14 +16,15 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/wheel/chart_window.h"
-#include "app/dialogs/database/database_dialogs.h"
+#include "app/dialogs/chart/town_dialogs.h"
 #include "app/dialogs/common/dialog_fields.h"
+#include "app/dialogs/database/database_dialogs.h"
+#include "app/frame/qt_text.h"
 #include "app/frame/shell_state.h"
 #include "app/frame/status_text.h"
 #include "app/frame/window_host.h"
-#include "app/dialogs/chart/town_dialogs.h"
 #include "app/frame/window_titles.h"
+#include "app/wheel/chart_window.h"
 #include "astro/calendar.h"
 #include "astro/constants.h"
 #include "chart/chart.h"
@@ -62,8 +63,6 @@ const NumberFieldRule kLatitudeRule{"Широта", -90, 90};
 const NumberFieldRule kLongitudeRule{"Долгота", -360, 360};
 const NumberFieldRule kOnlineSecondsRule{"Сек", 1, kMaxOnlineSeconds, true, 0};
 
-QString qt(const std::string& text) { return QString::fromStdString(text); }
-std::string text(const QLineEdit* field) { return field->text().toStdString(); }
 
 // The field texts: "%02d" for day, month and the time, "%04d" for the year,
 // "%.3f" for the correction and "%6.2f" for the coordinates.
@@ -85,7 +84,8 @@ QLineEdit* lineField(QWidget* parent, int maxChars, const char* objectName)
 
 std::optional<double> readField(const QLineEdit* field, const NumberFieldRule& rule, bool warn)
 {
-    return warn ? checkNumberField(text(field), rule) : readNumberField(text(field), rule).value;
+    const std::string typed = utf8(field->text());
+    return warn ? checkNumberField(typed, rule) : readNumberField(typed, rule).value;
 }
 
 // The pieces of a card's "DD.MM.YYYY" or "hh:mm:ss", missing ones empty.
@@ -448,21 +448,21 @@ std::string ChartEntryDialog::chosenOrbFile() const
     if (variant_ == ChartEntryVariant::ByLevel) {
         return levelOrbFile(c_.level->currentIndex() + 1);
     }
-    return c_.orbFile->currentText().toStdString();
+    return utf8(c_.orbFile->currentText());
 }
 
 void ChartEntryDialog::finish(bool online)
 {
     entered_.reset();
     const std::optional<double> correction = enteredCorrectionHours(true);
-    const auto latitude = correction ? checkNumberField(text(c_.latitude), kLatitudeRule) : std::nullopt;
-    const auto longitude = latitude ? checkNumberField(text(c_.longitude), kLongitudeRule) : std::nullopt;
+    const auto latitude = correction ? readField(c_.latitude, kLatitudeRule, true) : std::nullopt;
+    const auto longitude = latitude ? readField(c_.longitude, kLongitudeRule, true) : std::nullopt;
     if (!longitude) {
         return;
     }
     int onlineSeconds = 0;
     if (c_.onlineSeconds != nullptr) {
-        const auto seconds = checkNumberField(text(c_.onlineSeconds), kOnlineSecondsRule);
+        const auto seconds = readField(c_.onlineSeconds, kOnlineSecondsRule, true);
         if (!seconds) {
             return;
         }
@@ -476,9 +476,9 @@ void ChartEntryDialog::finish(bool online)
 
     ChartRecord chart = entryChart();
     int kind = chosenKind();
-    chart.name = text(c_.name);
-    chart.comment = text(c_.comment);
-    chart.place = text(c_.place);
+    chart.name = utf8(c_.name->text());
+    chart.comment = utf8(c_.comment->text());
+    chart.place = utf8(c_.place->text());
     chart.latitude = *latitude;
     chart.longitude = *longitude;
     chart.gmtCorrection = *correction / kHoursPerDay;

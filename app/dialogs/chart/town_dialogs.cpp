@@ -12,6 +12,7 @@
 
 #include "app/dialogs/common/dialog_fields.h"
 #include "app/dialogs/common/line_input_dialog.h"
+#include "app/frame/qt_text.h"
 #include "config/settings.h"
 #include "config/ui_texts.h"
 #include "db/card_database.h"
@@ -31,10 +32,6 @@ constexpr double kMaxLatitude = 90.0;     // degrees.minutes
 constexpr double kMaxLongitude = 360.0;   // degrees.minutes, east or west
 constexpr double kMaxZoneHours = 24.0;
 constexpr double kMaxZoneCode = 999999.0;
-
-QString qt(const std::string& text) { return QString::fromStdString(text); }
-
-std::string text(const QLineEdit& field) { return field.text().toStdString(); }
 
 QLineEdit* townField(const std::string& cardText, QWidget* parent)
 {
@@ -139,21 +136,21 @@ TownCardDialog::TownCardDialog(const std::optional<TownEntry>& town, QWidget* pa
 TownCardInput TownCardDialog::input() const
 {
     TownCardInput input;
-    input.name = text(*name_);
-    input.latitude = text(*latitude_);
-    input.longitude = text(*longitude_);
-    input.zoneCode = text(*zoneCode_);
-    input.fixedZone = text(*fixedZone_);
-    input.summerSection = summerTime_->currentText().trimmed().toStdString();
+    input.name = utf8(name_->text());
+    input.latitude = utf8(latitude_->text());
+    input.longitude = utf8(longitude_->text());
+    input.zoneCode = utf8(zoneCode_->text());
+    input.fixedZone = utf8(fixedZone_->text());
+    input.summerSection = utf8(summerTime_->currentText().trimmed());
     return input;
 }
 
 bool TownCardDialog::checkNumbers() const
 {
-    return checkNumberField(text(*latitude_), kLatitudeRule) &&
-           checkNumberField(text(*longitude_), kLongitudeRule) &&
-           checkNumberField(text(*zoneCode_), kZoneCodeRule) &&
-           checkNumberField(text(*fixedZone_), kFixedZoneRule);
+    return checkNumberField(utf8(latitude_->text()), kLatitudeRule) &&
+           checkNumberField(utf8(longitude_->text()), kLongitudeRule) &&
+           checkNumberField(utf8(zoneCode_->text()), kZoneCodeRule) &&
+           checkNumberField(utf8(fixedZone_->text()), kFixedZoneRule);
 }
 
 void TownCardDialog::saveCard()

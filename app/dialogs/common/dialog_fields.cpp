@@ -6,20 +6,11 @@
 
 #include "config/ui_texts.h"
 #include "db/chart_cards.h"
+#include "platform/blanks.h"
 #include "platform/messages.h"
 
 namespace kelm {
 namespace {
-
-std::string_view trimmedText(std::string_view text)
-{
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    const auto last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
 
 std::string numberText(double value)
 {
@@ -32,7 +23,7 @@ std::string numberText(double value)
 
 std::optional<double> parseFieldNumber(std::string_view text)
 {
-    std::string number(trimmedText(text));
+    std::string number(trimmed(text));
     if (!number.empty() && number.front() == '+') {
         number.erase(0, 1);
     }
@@ -55,7 +46,7 @@ std::optional<double> parseFieldNumber(std::string_view text)
 
 FieldReading readNumberField(std::string_view text, const NumberFieldRule& rule)
 {
-    if (trimmedText(text).empty()) {
+    if (trimmed(text).empty()) {
         if (rule.required) {
             return {std::nullopt, FieldProblem::NotNumber};
         }
@@ -74,7 +65,7 @@ FieldReading readNumberField(std::string_view text, const NumberFieldRule& rule)
 std::optional<double> checkNumberField(std::string_view text, const NumberFieldRule& rule)
 {
     const FieldReading reading = readNumberField(text, rule);
-    const std::string shown(trimmedText(text));
+    const std::string shown(trimmed(text));
     switch (reading.problem) {
     case FieldProblem::None:
         break;

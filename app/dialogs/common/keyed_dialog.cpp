@@ -8,12 +8,13 @@
 #include <QShortcut>
 
 #include "app/frame/help_window.h"
+#include "app/frame/qt_text.h"
 
 namespace kelm {
 
 KeyedDialog::KeyedDialog(std::string key, QWidget* parent) : QDialog(parent), key_(std::move(key))
 {
-    setObjectName(QString::fromStdString(key_));
+    setObjectName(qt(key_));
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(help, &QShortcut::activated, this, &KeyedDialog::showHelp);
 }
@@ -25,6 +26,27 @@ QPushButton* KeyedDialog::addHelpButton(QDialogButtonBox* buttons)
     return button;
 }
 
+QDialogButtonBox* KeyedDialog::addStandardButtons()
+{
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    addHelpButton(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    return buttons;
+}
+
+QPushButton* KeyedDialog::button(const QString& caption) const
+{
+    const auto plain = [](QString text) { return text.remove(QLatin1Char('&')); };
+    const QString wanted = plain(caption);
+    for (QPushButton* candidate : findChildren<QPushButton*>()) {
+        if (plain(candidate->text()) == wanted) {
+            return candidate;
+        }
+    }
+    return nullptr;
+}
+
 void KeyedDialog::showHelp() { openHelpWindow(key_, this); }
 
 std::optional<int> chooseFromList(QWidget* parent, const char* dialogKey, const QString& caption,
@@ -34,15 +56,12 @@ std::optional<int> chooseFromList(QWidget* parent, const char* dialogKey, const 
     dialog.setWindowTitle(caption);
     auto* list = new QListWidget(&dialog);
     for (const std::string& item : items) {
-        list->addItem(QString::fromStdString(item));
+        list->addItem(qt(item));
     }
     if (selected >= 0 && selected < list->count()) {
         list->setCurrentRow(selected);
     }
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    dialog.addHelpButton(buttons);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    QDialogButtonBox* buttons = dialog.addStandardButtons();
     QObject::connect(list, &QListWidget::itemDoubleClicked, &dialog, &QDialog::accept);
     auto* layout = new QVBoxLayout(&dialog);
     layout->addWidget(list);

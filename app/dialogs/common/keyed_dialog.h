@@ -22,6 +22,13 @@ public:
 
     // Adds the button "Помощь" to the box (help role); it opens the help.
     QPushButton* addHelpButton(QDialogButtonBox* buttons);
+    // OK, Cancel and "Помощь" in a box of the dialog, for its layout: OK
+    // accepts the dialog, Cancel rejects it.
+    QDialogButtonBox* addStandardButtons();
+
+    // The push button of the caption, "&" left out on both sides; nullptr
+    // when the dialog has none.
+    QPushButton* button(const QString& caption) const;
 
 public slots:
     // The help window with the dialog's section (helpSection(key)).

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "app/frame/qt_text.h"
 #include "platform/codepage.h"
 
 namespace kelm {
@@ -14,17 +15,14 @@ LineInputDialog::LineInputDialog(const std::string& key, const std::string& titl
                                  QWidget* parent)
     : KeyedDialog(key, parent), field_(new QLineEdit(this))
 {
-    setWindowTitle(QString::fromStdString(title));
-    auto* label = new QLabel(QString::fromStdString(utf8Truncate(prompt, kLineInputPromptChars)), this);
+    setWindowTitle(qt(title));
+    auto* label = new QLabel(qt(utf8Truncate(prompt, kLineInputPromptChars)), this);
     label->setWordWrap(true);
     field_->setMaxLength(kLineInputFieldChars);
-    field_->setText(QString::fromStdString(utf8Truncate(text, kLineInputFieldChars)));
+    field_->setText(qt(utf8Truncate(text, kLineInputFieldChars)));
     field_->selectAll();
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    addHelpButton(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* buttons = addStandardButtons();
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(label);
@@ -32,7 +30,7 @@ LineInputDialog::LineInputDialog(const std::string& key, const std::string& titl
     layout->addWidget(buttons);
 }
 
-std::string LineInputDialog::text() const { return field_->text().toStdString(); }
+std::string LineInputDialog::text() const { return utf8(field_->text()); }
 
 bool askLine(const std::string& key, const std::string& title, const std::string& prompt,
              std::string& text, QWidget* parent)

@@ -16,13 +16,16 @@
 #include <cstdio>
 #include <system_error>
 
+#include "app/frame/qt_text.h"
 #include "astro/calendar.h"
 #include "config/settings.h"
 #include "config/ui_texts.h"
 #include "db/card_text.h"
 #include "db/chart_cards.h"
-#include "texts/entry_editing.h"
+#include "platform/blanks.h"
+#include "platform/number_text.h"
 #include "platform/text_format.h"
+#include "texts/entry_editing.h"
 
 namespace kelm {
 namespace {
@@ -35,17 +38,6 @@ constexpr double kMaxLongitudeDeg = 360.0;
 constexpr double kMaxZoneHours = 24.0;
 constexpr int kMinutesPerDegree = 60;
 
-QString qt(const std::string& text) { return QString::fromStdString(text); }
-
-std::string trimmed(std::string_view text)
-{
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return std::string(text.substr(first, text.find_last_not_of(" \t") - first + 1));
-}
-
 std::string shownText(std::string_view text)
 {
     return text.empty() ? std::string(kAbsentFieldText) : std::string(text);
@@ -55,7 +47,7 @@ std::string shownText(std::string_view text)
 // A whole number filling the text (blanks around it allowed); none otherwise.
 std::optional<int> wholeNumber(std::string_view text)
 {
-    const std::string digits = trimmed(text);
+    const std::string_view digits = trimmed(text);
     int value = 0;
     const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (digits.empty() || result.ec != std::errc() || result.ptr != digits.data() + digits.size()) {
@@ -80,7 +72,7 @@ std::optional<int> timePart(std::string_view text, int limit)
 // A decimal number filling the text, ',' read as the decimal point.
 std::optional<double> decimalNumber(std::string_view text)
 {
-    std::string number = trimmed(text);
+    std::string number(trimmed(text));
     for (char& c : number) {
         if (c == ',') {
             c = '.';
@@ -94,15 +86,6 @@ std::optional<double> decimalNumber(std::string_view text)
         return std::nullopt;
     }
     return value;
-}
-
-// "%.2f" that does not depend on the C locale of the process.
-std::string fixedTwo(double value)
-{
-    char buffer[64];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value + 0.0, std::chars_format::fixed, 2);
-    return std::string(buffer, result.ptr);
 }
 
 std::string twoDigits(int value) { return formatString("%02d", value); }
@@ -148,7 +131,7 @@ std::optional<std::string> coordinateText(std::string_view text, double maxDegre
     if (hundredths > maxDegrees * 100.0 || minutes >= kMinutesPerDegree) {
         return std::nullopt;
     }
-    return fixedTwo(std::copysign(hundredths / 100.0, *value));
+    return fixedText(std::copysign(hundredths / 100.0, *value), 2);
 }
 
 std::optional<std::string> zoneText(std::string_view text)
@@ -160,7 +143,7 @@ std::optional<std::string> zoneText(std::string_view text)
     if (!value || std::fabs(*value) > kMaxZoneHours) {
         return std::nullopt;
     }
-    return fixedTwo(*value);
+    return fixedText(*value, 2);
 }
 
 QLineEdit* addLineField(QWidget* owner, const char* objectName, int maxChars = 0)
@@ -311,7 +294,7 @@ QLineEdit* CardDialog::field(const char* objectName) const
 
 CardForm CardDialog::form() const
 {
-    const auto text = [this](const char* name) { return field(name)->text().toStdString(); };
+    const auto text = [this](const char* name) { return utf8(field(name)->text()); };
     CardForm form;
     form.name = text("name");
     form.day = text("day");

@@ -9,9 +9,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/dialogs/common/line_input_dialog.h"
 #include "app/dialogs/database/card_dialog.h"
 #include "app/dialogs/database/database_dialogs.h"
-#include "app/dialogs/common/line_input_dialog.h"
+#include "app/frame/qt_text.h"
 #include "config/options.h"
 #include "config/settings.h"
 #include "config/ui_texts.h"
@@ -19,10 +20,6 @@
 
 namespace kelm {
 namespace {
-
-QString qt(const std::string& text) { return QString::fromStdString(text); }
-
-QString plainCaption(QString caption) { return caption.remove(QLatin1Char('&')); }
 
 const std::string& currentBase() { return programSettings().chartBaseFile; }
 
@@ -128,17 +125,6 @@ QPushButton* DatabaseBrowser::addButton(QBoxLayout& column, const QString& capti
     connect(button, &QPushButton::clicked, this, [this, operation] { (this->*operation)(); });
     column.addWidget(button);
     return button;
-}
-
-QPushButton* DatabaseBrowser::button(const QString& caption) const
-{
-    const QString wanted = plainCaption(caption);
-    for (QPushButton* candidate : findChildren<QPushButton*>()) {
-        if (plainCaption(candidate->text()) == wanted) {
-            return candidate;
-        }
-    }
-    return nullptr;
 }
 
 bool DatabaseBrowser::reload()

@@ -57,8 +57,6 @@ public:
     BrowserMode mode() const { return mode_; }
     QListWidget* list() const { return list_; }
     QComboBox* sortBox() const { return sortBox_; }
-    // The button of the caption ("&" left out); nullptr when this mode has none.
-    QPushButton* button(const QString& caption) const;
 
     const std::vector<ChartListEntry>& entries() const { return entries_; }
     // The key of the current line; "" when no line is current.

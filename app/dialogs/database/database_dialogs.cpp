@@ -4,9 +4,10 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include "app/dialogs/common/line_input_dialog.h"
 #include "app/dialogs/database/database_browser.h"
 #include "app/dialogs/database/database_list_dialog.h"
-#include "app/dialogs/common/line_input_dialog.h"
+#include "app/frame/qt_text.h"
 #include "app/frame/shell_state.h"
 #include "app/frame/window_host.h"
 #include "app/frame/window_titles.h"
@@ -16,11 +17,10 @@
 #include "db/card_imports.h"
 #include "db/chart_cards.h"
 #include "db/orb_assignments.h"
+#include "platform/blanks.h"
 
 namespace kelm {
 namespace {
-
-QString qt(const std::string& text) { return QString::fromStdString(text); }
 
 FileChooser& installedChooser()
 {
@@ -35,16 +35,7 @@ std::string standardFileDialog(const FileChoiceRequest& request)
             ? QFileDialog::getExistingDirectory(request.parent, QString(), qt(request.directory))
             : QFileDialog::getOpenFileName(request.parent, QString(), qt(request.directory),
                                            qt(request.filter));
-    return chosen.toStdString();
-}
-
-std::string withoutBlanksAround(const std::string& text)
-{
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    return utf8(chosen);
 }
 
 void runBrowser(WindowHost& frame, BrowserMode mode)
@@ -147,7 +138,7 @@ std::string chooseFile(const FileChoiceRequest& request)
 std::string databaseDialogDirectory()
 {
     const std::string& directory = programSettings().chartBaseDirectory;
-    return directory.empty() ? QDir::currentPath().toStdString() : directory;
+    return directory.empty() ? utf8(QDir::currentPath()) : directory;
 }
 
 std::optional<std::string> chooseDatabaseBase(QWidget* parent)
@@ -165,7 +156,7 @@ std::optional<std::string> chooseDatabaseBase(QWidget* parent)
     const QFileInfo chosen(qt(path));
     std::string base = databaseBaseFromPath(path);
     if (chosen.absoluteDir() == QDir::current()) {
-        base = databaseBaseFromPath(chosen.fileName().toStdString());
+        base = databaseBaseFromPath(utf8(chosen.fileName()));
     }
     return base;
 }
@@ -186,7 +177,7 @@ std::optional<std::string> askNewDatabaseName(QWidget* parent)
     if (!askLine("CreatBD", uiText("CrBD"), uiText("NewBD"), name, parent)) {
         return std::nullopt;
     }
-    name = withoutBlanksAround(name);
+    name = std::string(trimmed(name));
     if (name.empty()) {
         return std::nullopt;
     }

@@ -8,19 +8,15 @@
 #include <QVBoxLayout>
 
 #include "app/dialogs/database/database_dialogs.h"
+#include "app/frame/qt_text.h"
 #include "config/ui_texts.h"
 
 namespace kelm {
-namespace {
-
-QString plainCaption(QString caption) { return caption.remove(QLatin1Char('&')); }
-
-}  // namespace
 
 DatabaseListDialog::DatabaseListDialog(QWidget* parent)
     : KeyedDialog(kDatabaseListKey, parent), list_(new QListWidget(this))
 {
-    setWindowTitle(QString::fromStdString(uiText("DBasaL")));
+    setWindowTitle(qt(uiText("DBasaL")));
     // The lines are columns of fixed width.
     list_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -57,23 +53,12 @@ void DatabaseListDialog::addButton(QBoxLayout& column, const QString& caption,
     column.addWidget(button);
 }
 
-QPushButton* DatabaseListDialog::button(const QString& caption) const
-{
-    const QString wanted = plainCaption(caption);
-    for (QPushButton* candidate : findChildren<QPushButton*>()) {
-        if (plainCaption(candidate->text()) == wanted) {
-            return candidate;
-        }
-    }
-    return nullptr;
-}
-
 void DatabaseListDialog::reload()
 {
     databases_ = listDatabases();
     list_->clear();
     for (const DatabaseSummary& database : databases_) {
-        list_->addItem(QString::fromStdString(databaseListLine(database)));
+        list_->addItem(qt(databaseListLine(database)));
         if (database.isCurrent) {
             list_->setCurrentRow(list_->count() - 1);
         }

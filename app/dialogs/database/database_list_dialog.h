@@ -29,7 +29,6 @@ public:
 
     QListWidget* list() const { return list_; }
     const std::vector<DatabaseSummary>& databases() const { return databases_; }
-    QPushButton* button(const QString& caption) const;
     // The base name of the selected line; "" when none is selected.
     std::string selectedBase() const;
 

@@ -23,9 +23,10 @@
 
 #include "app/dialogs/common/dialog_fields.h"
 #include "app/dialogs/common/line_input_dialog.h"
-#include "app/frame/window_host.h"
 #include "app/dialogs/settings/settings_dialogs.h"
+#include "app/frame/qt_text.h"
 #include "app/frame/shell_state.h"
+#include "app/frame/window_host.h"
 #include "config/ui_texts.h"
 #include "db/card_database.h"
 #include "db/card_text.h"
@@ -33,6 +34,7 @@
 #include "db/orb_assignments.h"
 #include "db/towns.h"
 #include "platform/messages.h"
+#include "platform/number_text.h"
 
 namespace kelm {
 namespace {
@@ -58,8 +60,6 @@ constexpr double kFullCircleDeg = 360.0;
 const NumberFieldRule kAngleRule{"Угол", 0.0, kFullCircleDeg};
 const NumberFieldRule kOrbRule{"Орбис", 0.0, kMaxEditedOrbDeg};
 
-QString qt(const std::string& text) { return QString::fromStdString(text); }
-
 QString fixed(double value, int decimals) { return QString::number(value, 'f', decimals); }
 
 // The number typed into a field under the rule, or none after a warning; an
@@ -70,17 +70,15 @@ std::optional<double> typedNumber(const QString& text, const NumberFieldRule& ru
         showWarning(fillUiText(uiText(kNotANumberWarning), {std::string(rule.caption), std::string()}));
         return std::nullopt;
     }
-    return checkNumberField(text.toStdString(), rule);
+    return checkNumberField(utf8(text), rule);
 }
 
 void warnOutOfRange(const NumberFieldRule& rule, const std::string& typed)
 {
     showWarning(fillUiText(uiText(kOutOfRangeWarning),
-                           {std::string(rule.caption), fixed(rule.minimum, 0).toStdString(),
-                            fixed(rule.maximum, 0).toStdString(), typed}));
+                           {std::string(rule.caption), fixedText(rule.minimum, 0),
+                            fixedText(rule.maximum, 0), typed}));
 }
-
-std::string trimmedText(const QString& text) { return text.trimmed().toStdString(); }
 
 // The assignment a text stands for: "" for the standard file, else the orb
 // file name, so "x" and "x.ao" count as the same choice.
@@ -131,11 +129,7 @@ DecimalsChoiceDialog::DecimalsChoiceDialog(const OrbDecimalsCheck& check, QWidge
                                     check.anglesDiffer(), anglesOfSettings_, anglesOfFile_, this));
     layout->addWidget(decimalsGroup("Орбисы", check.orbDecimalsOfSettings, check.orbDecimalsOfFile,
                                     check.orbsDiffer(), orbsOfSettings_, orbsOfFile_, this));
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    addHelpButton(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    layout->addWidget(addStandardButtons());
 }
 
 bool DecimalsChoiceDialog::anglesFromFile() const { return anglesOfFile_->isChecked(); }
@@ -181,10 +175,7 @@ OrbAssignmentDialog::OrbAssignmentDialog(const std::vector<ChartKindCaption>& ki
     auto* scroll = new QScrollArea(this);
     scroll->setWidget(rowsWidget);
     scroll->setWidgetResizable(true);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    addHelpButton(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &OrbAssignmentDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* buttons = addStandardButtons();
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Пустое поле - основной файл орбисов"), this));
     layout->addWidget(scroll, 1);
@@ -204,7 +195,7 @@ QComboBox* OrbAssignmentDialog::fileBox(int chartKind) const
 void OrbAssignmentDialog::accept()
 {
     for (Row& row : rows_) {
-        const std::string chosen = trimmedText(row.box->currentText());
+        const std::string chosen = utf8(row.box->currentText().trimmed());
         if (assignmentOf(chosen) == assignmentOf(row.assigned)) {
             continue;
         }
@@ -313,7 +304,7 @@ OrbEditorDialog::OrbEditorDialog(QWidget* parent)
 
     fillFileBox(orbFileName(""));
     if (files_->count() > 0) {
-        openFile(files_->currentText().toStdString());
+        openFile(utf8(files_->currentText()));
     } else {
         showEntries(-1);
     }
@@ -331,7 +322,7 @@ void OrbEditorDialog::fillFileBox(const std::string& selected)
 
 void OrbEditorDialog::fileChosen(int index)
 {
-    const std::string name = files_->itemText(index).toStdString();
+    const std::string name = utf8(files_->itemText(index));
     if (index < 0 || name == openedName_) {
         return;
     }
@@ -659,7 +650,7 @@ void runOrbEditor(WindowHost& frame)
 {
     OrbEditorDialog dialog(frame.dialogParent());
     QObject::connect(&dialog, &OrbEditorDialog::orbFileSaved, &dialog, [&frame](const QString& fileName) {
-        recomputeAspectsOfOrbFile(frame, fileName.toStdString());
+        recomputeAspectsOfOrbFile(frame, utf8(fileName));
     });
     dialog.exec();
 }

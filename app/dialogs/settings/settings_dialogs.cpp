@@ -14,9 +14,10 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "app/wheel/chart_window.h"
+#include "app/frame/qt_text.h"
 #include "app/frame/status_line.h"
 #include "app/frame/window_host.h"
+#include "app/wheel/chart_window.h"
 #include "astro/houses.h"
 #include "chart/chart.h"
 #include "chart/chart_state.h"
@@ -47,22 +48,10 @@ constexpr std::array<DisplayPointRow, 3> kDisplayPointRows{{{30, 16}, {31, 17}, 
 constexpr int kTimeStepParts = 4;  // days, hours, minutes, seconds
 constexpr std::array<int, kTimeStepParts> kTimeStepMaximum{99999, 999999, 9999999, 99999999};
 
-QString qt(const std::string& text) { return QString::fromStdString(text); }
-
 std::string nameOfObject(const std::vector<std::string>& names, int object)
 {
     const auto index = static_cast<std::size_t>(object);
     return index < names.size() ? names[index] : std::to_string(object);
-}
-
-// OK, Cancel and "Помощь" under the dialog's content.
-QDialogButtonBox* addStandardButtons(KeyedDialog& dialog)
-{
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    dialog.addHelpButton(buttons);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    return buttons;
 }
 
 // Two radio buttons in a group box, the second checked when `second`.
@@ -158,7 +147,7 @@ BodiesDialog::BodiesDialog(int commandId, QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
-    layout->addWidget(addStandardButtons(*this));
+    layout->addWidget(addStandardButtons());
     (commandId == kAspectBodiesCommand ? aspect_.front() : shown_.front())->setFocus();
 }
 
@@ -232,7 +221,7 @@ HouseSystemDialog::HouseSystemDialog(QWidget* parent)
     connect(list_, &QListWidget::itemDoubleClicked, this, &HouseSystemDialog::accept);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(list_);
-    layout->addWidget(addStandardButtons(*this));
+    layout->addWidget(addStandardButtons());
 }
 
 int HouseSystemDialog::chosenSystem() const
@@ -269,7 +258,7 @@ CalculationMethodsDialog::CalculationMethodsDialog(QWidget* parent)
     layout->addWidget(choiceOfTwo("Координаты", geocentric_, "геоцентрические", heliocentric_,
                                   "гелиоцентрические", heliocentric(), this));
     layout->addWidget(journal_);
-    layout->addWidget(addStandardButtons(*this));
+    layout->addWidget(addStandardButtons());
 }
 
 void CalculationMethodsDialog::accept()
@@ -317,7 +306,7 @@ TimeStepDialog::TimeStepDialog(QWidget* parent) : KeyedDialog(kTimeStepDialogKey
     }
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
-    layout->addWidget(addStandardButtons(*this));
+    layout->addWidget(addStandardButtons());
 }
 
 QSpinBox* TimeStepDialog::field(int step, int part) const

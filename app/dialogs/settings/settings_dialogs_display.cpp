@@ -17,10 +17,11 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/dialogs/chart/town_dialogs.h"
 #include "app/dialogs/common/dialog_fields.h"
 #include "app/dialogs/settings/settings_dialogs.h"
+#include "app/frame/qt_text.h"
 #include "app/frame/status_text.h"
-#include "app/dialogs/chart/town_dialogs.h"
 #include "app/wheel/wheel_geometry.h"
 #include "chart/chart_state.h"
 #include "config/settings.h"
@@ -49,21 +50,9 @@ const NumberFieldRule kLatitudeRule{"Широта", -kMaxLatitude, kMaxLatitude}
 const NumberFieldRule kLongitudeRule{"Долгота", -kMaxLongitude, kMaxLongitude};
 const NumberFieldRule kCorrectionRule{"Поправка (час)", -kMaxCorrectionHours, kMaxCorrectionHours};
 
-QString qt(const std::string& text) { return QString::fromStdString(text); }
-
 QString captionOf(const NumberFieldRule& rule)
 {
     return QString::fromUtf8(rule.caption.data(), static_cast<qsizetype>(rule.caption.size()));
-}
-
-// OK, Cancel and "Помощь" under the dialog's content.
-QDialogButtonBox* addStandardButtons(KeyedDialog& dialog)
-{
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    dialog.addHelpButton(buttons);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    return buttons;
 }
 
 QComboBox* comboOf(const std::vector<std::string>& items, int selected, QWidget* parent)
@@ -146,7 +135,7 @@ ColoursDialog::ColoursDialog(QWidget* parent)
     content->addLayout(side);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(content);
-    layout->addWidget(addStandardButtons(*this));
+    layout->addWidget(addStandardButtons());
 }
 
 std::int32_t* ColoursDialog::colourOfRow(int row)
@@ -256,7 +245,7 @@ GraphicsDialog::GraphicsDialog(QWidget* parent) : KeyedDialog(kGraphicsDialogKey
     layout->addWidget(aspectsToCusps_);
     layout->addWidget(degreeNumbers_);
     layout->addWidget(bodyRingFill_);
-    layout->addWidget(addStandardButtons(*this));
+    layout->addWidget(addStandardButtons());
     updateOrigin();
 }
 
@@ -314,14 +303,14 @@ StatusLineDialog::StatusLineDialog(QWidget* parent)
     form->addRow(QStringLiteral("Обновление (сек)"), period_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addWidget(addStandardButtons(*this));
+    layout->addWidget(addStandardButtons());
 }
 
 void StatusLineDialog::findPlace()
 {
     // The correction that counts is the one in force now at the place; the
     // local moment is estimated with the correction shown.
-    const auto shownCorrection = parseFieldNumber(correction_->text().toStdString());
+    const auto shownCorrection = parseFieldNumber(utf8(correction_->text()));
     const double localNow = presentUtJd() - shownCorrection.value_or(0.0) / kHoursPerDay;
     const std::optional<TownPlace> town = findTown(this, localNow, true);
     if (!town) {
@@ -335,21 +324,21 @@ void StatusLineDialog::findPlace()
 
 void StatusLineDialog::accept()
 {
-    const auto latitude = checkNumberField(latitude_->text().toStdString(), kLatitudeRule);
+    const auto latitude = checkNumberField(utf8(latitude_->text()), kLatitudeRule);
     if (!latitude) {
         return;
     }
-    const auto longitude = checkNumberField(longitude_->text().toStdString(), kLongitudeRule);
+    const auto longitude = checkNumberField(utf8(longitude_->text()), kLongitudeRule);
     if (!longitude) {
         return;
     }
-    const auto correction = checkNumberField(correction_->text().toStdString(), kCorrectionRule);
+    const auto correction = checkNumberField(utf8(correction_->text()), kCorrectionRule);
     if (!correction) {
         return;
     }
     period_->interpretText();
     ChartRecord& place = secondPlace();
-    place.place = utf8Truncate(place_->text().trimmed().toStdString(), kChartTextLimit);
+    place.place = utf8Truncate(utf8(place_->text().trimmed()), kChartTextLimit);
     place.latitude = *latitude;
     place.longitude = *longitude;
     place.gmtCorrection = *correction / kHoursPerDay;
