@@ -12,15 +12,15 @@
 #include <algorithm>
 #include <set>
 
-#include "app/wheel/chart_window.h"
 #include "app/frame/command_table.h"
 #include "app/frame/help_window.h"
-#include "app/launch/program_fonts.h"
 #include "app/frame/qt_menus.h"
-#include "app/test_support/shell_fixture.h"
 #include "app/frame/status_line.h"
 #include "app/frame/status_text.h"
+#include "app/launch/program_fonts.h"
+#include "app/test_support/shell_fixture.h"
 #include "app/textwin/text_window.h"
+#include "app/wheel/chart_window.h"
 #include "astro/ephemeris.h"
 #include "chart/chart_settings.h"
 #include "chart/chart_state.h"

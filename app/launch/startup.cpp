@@ -1,8 +1,8 @@
 #include "app/launch/startup.h"
 
 #include "app/frame/main_window.h"
-#include "app/launch/program_fonts.h"
 #include "app/frame/shell_state.h"
+#include "app/launch/program_fonts.h"
 #include "astro/ephemeris.h"
 #include "chart/chart.h"
 #include "chart/chart_settings.h"

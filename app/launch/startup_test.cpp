@@ -8,9 +8,9 @@
 
 #include "app/frame/main_window.h"
 #include "app/frame/qt_menus.h"
-#include "app/test_support/shell_fixture.h"
 #include "app/frame/shell_state.h"
 #include "app/frame/status_line.h"
+#include "app/test_support/shell_fixture.h"
 #include "astro/ephemeris.h"
 #include "chart/chart_state.h"
 #include "config/settings.h"

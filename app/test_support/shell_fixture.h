@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/frame/online_timer.h"
-#include "app/launch/program_fonts.h"
 #include "app/frame/shell_state.h"
+#include "app/launch/program_fonts.h"
 #include "testing/core_test.h"
 
 namespace kelm::testing {

@@ -22,11 +22,11 @@
 #include <string>
 #include <vector>
 
-#include "app/wheel/chart_window.h"
 #include "app/frame/main_window.h"
 #include "app/frame/online_timer.h"
 #include "app/test_support/shell_fixture.h"
 #include "app/test_support/shell_test_support.h"
+#include "app/wheel/chart_window.h"
 #include "astro/calendar.h"
 #include "astro/ephemeris.h"
 #include "chart/chart.h"

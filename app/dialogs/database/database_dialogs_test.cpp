@@ -22,15 +22,15 @@
 #include <vector>
 
 #include "app/dialogs/database/card_dialog.h"
-#include "app/wheel/chart_window.h"
-#include "app/frame/command_table.h"
 #include "app/dialogs/database/database_browser.h"
 #include "app/dialogs/database/database_list_dialog.h"
+#include "app/frame/command_table.h"
 #include "app/frame/main_window.h"
 #include "app/frame/qt_platform.h"
-#include "app/test_support/shell_fixture.h"
 #include "app/frame/shell_state.h"
+#include "app/test_support/shell_fixture.h"
 #include "app/test_support/shell_test_support.h"
+#include "app/wheel/chart_window.h"
 #include "astro/ephemeris.h"
 #include "chart/chart_settings.h"
 #include "config/options.h"

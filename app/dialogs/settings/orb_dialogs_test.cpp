@@ -19,11 +19,11 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
-#include "app/wheel/chart_window.h"
 #include "app/dialogs/common/line_input_dialog.h"
 #include "app/frame/main_window.h"
 #include "app/test_support/settings_dialogs_test_support.h"
 #include "app/test_support/shell_fixture.h"
+#include "app/wheel/chart_window.h"
 #include "astro/calendar.h"
 #include "astro/ephemeris.h"
 #include "chart/chart.h"

@@ -16,12 +16,12 @@
 
 #include <gtest/gtest.h>
 
-#include "app/wheel/chart_window.h"
 #include "app/dialogs/common/line_input_dialog.h"
 #include "app/frame/main_window.h"
+#include "app/frame/status_line.h"
 #include "app/test_support/settings_dialogs_test_support.h"
 #include "app/test_support/shell_fixture.h"
-#include "app/frame/status_line.h"
+#include "app/wheel/chart_window.h"
 #include "app/wheel/wheel_geometry.h"
 #include "astro/angles.h"
 #include "astro/calendar.h"
