@@ -34,7 +34,7 @@ set(KELM_LAYER_RANK_pairview 7)
 set(KELM_PROGRAM_RANK 7)
 # Folders outside the layers that may use everything below the programs.
 set(KELM_LAYER_FREE_FOLDERS tools bench testing)
-set(KELM_LAYER_PROGRAM_TABLES app/symbol_font_table.h)
+set(KELM_LAYER_PROGRAM_TABLES app/wheel/symbol_font_table.h)
 
 # The rank of a top-level folder, or -1 for a folder outside the layers.
 function(_kelm_layer_rank folder out_var)

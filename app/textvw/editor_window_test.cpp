@@ -4,7 +4,7 @@
 
 #include <QPlainTextEdit>
 
-#include "app/shell_test_support.h"
+#include "app/test_support/shell_test_support.h"
 #include "testing/scratch_directory.h"
 
 namespace kelm::textvw {

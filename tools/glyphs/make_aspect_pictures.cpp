@@ -25,7 +25,7 @@
 
 #include "chart/orb_set.h"
 #include "platform/file_io.h"
-#include "app/symbol_font_table.h"
+#include "app/wheel/symbol_font_table.h"
 
 namespace {
 

@@ -1,0 +1,498 @@
+#include "app/wheel/chart_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMetaMethod>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "app/dialogs/common/keyed_dialog.h"
+#include "app/frame/online_timer.h"
+#include "app/frame/qt_menus.h"
+#include "app/frame/qt_text.h"
+#include "app/frame/status_text.h"
+#include "app/frame/window_titles.h"
+#include "app/wheel/wheel_geometry.h"
+#include "app/wheel/wheel_painter.h"
+#include "chart/chart.h"
+#include "chart/chart_houses.h"
+#include "chart/chart_state.h"
+#include "config/options.h"
+#include "config/settings.h"
+#include "config/ui_texts.h"
+#include "db/chart_cards.h"
+#include "db/orb_assignments.h"
+#include "platform/codepage.h"
+#include "platform/messages.h"
+
+namespace kelm {
+namespace {
+
+constexpr const char* kChartWindowMenuKey = "MKART";
+constexpr const char* kOverlayTitleFormat = "Наложение %s - %s";
+// Dialog keys (their help sections) and captions.
+constexpr const char* kChangeKindDialogKey = "VMet";
+constexpr const char* kOrbFileDialogKey = "SmenOrb";
+constexpr const char* kOrbFileCaption = "Файл орбисов";
+constexpr const char* kOrbFilePrompt = "Файл орбисов карты:";
+constexpr const char* kHouseSystemCaption = "Система домов";
+constexpr int kHouseSystemCount = 12;
+constexpr int kMinimumWheelSize = 240;
+constexpr int kPreferredWheelSize = 560;
+
+constexpr double kHoursPerDay = 24.0;
+constexpr double kMinutesPerDay = 1440.0;
+constexpr double kSecondsPerDay = 86400.0;
+
+// The wheel area of the window: it paints the window's chart and opens the
+// context menu.
+class WheelView final : public QWidget {
+public:
+    explicit WheelView(ChartWindow& window) : QWidget(&window), window_(window)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setMinimumSize(kMinimumWheelSize, kMinimumWheelSize);
+        setContextMenuPolicy(Qt::CustomContextMenu);
+    }
+
+    QSize sizeHint() const override { return QSize(kPreferredWheelSize, kPreferredWheelSize); }
+
+protected:
+    void paintEvent(QPaintEvent* /*event*/) override
+    {
+        QPainter painter(this);
+        window_.paintChart(painter, QRectF(rect()), false, logicalDpiY());
+    }
+
+private:
+    ChartWindow& window_;
+};
+
+
+// The chart kinds the UI list MetChet offers, with their captions.
+struct KindChoice {
+    std::vector<int> kinds;
+    std::vector<std::string> captions;
+};
+
+KindChoice chartKindChoice()
+{
+    KindChoice choice;
+    for (const std::string& item : uiList("MetChet")) {
+        const NumberedItem numbered = splitNumberedItem(item);
+        if (numbered.hasBracket && numbered.number > 0) {
+            choice.kinds.push_back(numbered.number);
+            choice.captions.emplace_back(numbered.caption);
+        }
+    }
+    return choice;
+}
+
+std::string stepText(int step)
+{
+    const auto& steps = programSettings().timeSteps;
+    const std::size_t first = step == 2 ? 4 : 0;
+    return std::to_string(steps[first]) + " д " + std::to_string(steps[first + 1]) + " ч " +
+           std::to_string(steps[first + 2]) + " мин " + std::to_string(steps[first + 3]) + " с";
+}
+
+}  // namespace
+
+const std::vector<int>& chartWindowCommandIds()
+{
+    static const std::vector<int> ids{
+        kFirstChartHousesCommand, kSecondChartHousesCommand, kChangeKindCommand,
+        kOverlayCurrentChartCommand, kSaveChartAsCardCommand, kPrintChartCommand,
+        kChangeOrbFileCommand, kWheelBySignsCommand, kWheelByHousesCommand,
+    };
+    return ids;
+}
+
+double timeStepDays(int step)
+{
+    const auto& steps = programSettings().timeSteps;
+    const std::size_t first = step == 2 ? 4 : 0;
+    return steps[first] + steps[first + 1] / kHoursPerDay + steps[first + 2] / kMinutesPerDay +
+           steps[first + 3] / kSecondsPerDay;
+}
+
+std::string overlayWindowTitle(const ChartRecord& outer, const ChartRecord& inner)
+{
+    return fillUiText(kOverlayTitleFormat, {outer.name, inner.name});
+}
+
+// ---- The window ----------------------------------------------------------------
+
+ChartWindow::ChartWindow(const ChartRecord& chart, const std::string& orbFile, QWidget* parent)
+    : QWidget(parent), chart_(chart), standardTitle_(true),
+      orbFile_(utf8Truncate(orbFile, kWindowOrbFileMaxChars))
+{
+    buildWindow();
+    setWindowTitle(qt(chartWindowTitle(chart_)));
+    recomputeAspects();
+}
+
+ChartWindow::ChartWindow(const ChartRecord& first, const ChartRecord& second,
+                         const std::string& orbFile, QWidget* parent)
+    : QWidget(parent), chart_(first), second_(second), pair_(true),
+      orbFile_(utf8Truncate(orbFile, kWindowOrbFileMaxChars))
+{
+    buildWindow();
+    setWindowTitle(qt(overlayWindowTitle(chart_, *second_)));
+    recomputeAspects();
+}
+
+ChartWindow::~ChartWindow() = default;
+
+void ChartWindow::buildWindow()
+{
+    setFocusPolicy(Qt::StrongFocus);
+    toolBar_ = new QToolBar(this);
+    toolBar_->setFocusPolicy(Qt::NoFocus);
+    struct Move {
+        const char* text;
+        int step;
+        int direction;
+        const char* tip;
+    };
+    const Move moves[] = {
+        {"\u00AB", 2, -1, "Назад на шаг 2 (PageDown): "},
+        {"\u2039", 1, -1, "Назад на шаг 1 (-): "},
+        {"\u203A", 1, 1, "Вперед на шаг 1 (+): "},
+        {"\u00BB", 2, 1, "Вперед на шаг 2 (PageUp): "},
+    };
+    for (const Move& move : moves) {
+        QAction* action = toolBar_->addAction(QString::fromUtf8(move.text));
+        action->setToolTip(QString::fromUtf8(move.tip) + qt(stepText(move.step)));
+        connect(action, &QAction::triggered, this,
+                [this, move] { stepInTime(move.step, move.direction); });
+    }
+    wheelView_ = new WheelView(*this);
+    connect(wheelView_, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& position) { showContextMenu(wheelView_->mapToGlobal(position)); });
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(toolBar_);
+    layout->addWidget(wheelView_, 1);
+}
+
+void ChartWindow::setBaseChart(const ChartRecord& base)
+{
+    if (!pair_) {
+        second_ = base;
+    }
+}
+
+void ChartWindow::recomputeAspects()
+{
+    const ChartRecord& second = pair_ ? *second_ : chart_;
+    computeAspects(chart_, second, pair_, aspects_, orbFile_);
+    orbSet_ = loadOrbSet(orbFile_, false);
+}
+
+void ChartWindow::afterChartChange()
+{
+    recomputeAspects();
+    if (standardTitle_) {
+        setWindowTitle(qt(chartWindowTitle(chart_)));
+    }
+    wheelView_->update();
+    emit chartChanged();
+}
+
+// ---- Commands ------------------------------------------------------------------------
+
+bool ChartWindow::isCommandEnabled(int commandId) const
+{
+    const auto& ids = chartWindowCommandIds();
+    if (std::find(ids.begin(), ids.end(), commandId) == ids.end()) {
+        return false;
+    }
+    return commandId != kSecondChartHousesCommand || pair_;
+}
+
+bool ChartWindow::handleCommand(int commandId)
+{
+    if (!isCommandEnabled(commandId)) {
+        return false;
+    }
+    switch (commandId) {
+    case kFirstChartHousesCommand:
+        chooseHouseSystem(1);
+        break;
+    case kSecondChartHousesCommand:
+        chooseHouseSystem(2);
+        break;
+    case kChangeKindCommand:
+        chooseKind();
+        break;
+    case kOverlayCurrentChartCommand:
+        openOverlay();
+        break;
+    case kSaveChartAsCardCommand:
+        saveAsCard();
+        break;
+    case kPrintChartCommand:
+        print();
+        break;
+    case kChangeOrbFileCommand:
+        chooseOrbFile();
+        break;
+    case kWheelBySignsCommand:
+        setWheelByHouses(false);
+        break;
+    case kWheelByHousesCommand:
+        setWheelByHouses(true);
+        break;
+    default:
+        return false;
+    }
+    return true;
+}
+
+void ChartWindow::showContextMenu(const QPoint& globalPosition)
+{
+    QMenu* menu = makeContextMenu(kChartWindowMenuKey, this, [this](int id) { handleCommand(id); });
+    for (const int id : chartWindowCommandIds()) {
+        if (QAction* action = findCommandAction(*menu, id); action && !isCommandEnabled(id)) {
+            action->setEnabled(false);
+        }
+    }
+    menu->exec(globalPosition);
+    delete menu;
+}
+
+void ChartWindow::stepInTime(int step, int direction)
+{
+    const double days = direction * timeStepDays(step);
+    if (days == 0.0) {
+        return;
+    }
+    moveChart(chart_, days);
+    afterChartChange();
+}
+
+void ChartWindow::changeKind(int chartKind)
+{
+    orbFile_ = utf8Truncate(orbFileForKind(chartKind), kWindowOrbFileMaxChars);
+    computeChart(chart_, secondChart(), chartKind);
+    afterChartChange();
+}
+
+void ChartWindow::changeOrbFile(const std::string& orbFile)
+{
+    orbFile_ = utf8Truncate(orbFile, kWindowOrbFileMaxChars);
+    afterChartChange();
+}
+
+void ChartWindow::changeHouseSystem(int chartNumber, int houseSystem)
+{
+    if (houseSystem < 1 || houseSystem > kHouseSystemCount) {
+        return;
+    }
+    ChartRecord& target = chartNumber == 2 && pair_ ? *second_ : chart_;
+    target.houseSystem = static_cast<std::int16_t>(houseSystem);
+    computeHouses(target);
+    afterChartChange();
+}
+
+void ChartWindow::startOnline(int periodSeconds)
+{
+    WindowTimer::instance().start(this, periodSeconds * 1000, TimerAction::OnlineChart,
+                                  [this] { showPresentMoment(); });
+}
+
+bool ChartWindow::isOnline() const
+{
+    return WindowTimer::instance().heldBy(this, TimerAction::OnlineChart);
+}
+
+void ChartWindow::showPresentMoment()
+{
+    setChartMoment(chart_, presentUtJd());
+    computeChart(chart_, secondChart(), chart_.chartKind);
+    afterChartChange();
+}
+
+ChartWindow* ChartWindow::makeOverlayWindow() const
+{
+    return new ChartWindow(chart_, currentChart(), orbFile_);
+}
+
+std::string ChartWindow::saveAsCard() const { return saveChartAsCard(chart_); }
+
+void ChartWindow::chooseKind()
+{
+    const KindChoice choice = chartKindChoice();
+    const auto current = std::find(choice.kinds.begin(), choice.kinds.end(), chart_.chartKind);
+    const auto chosen =
+        chooseFromList(this, kChangeKindDialogKey, qt(uiText("ChM")), choice.captions,
+                       static_cast<int>(current - choice.kinds.begin()));
+    if (chosen) {
+        changeKind(choice.kinds[static_cast<std::size_t>(*chosen)]);
+    }
+}
+
+void ChartWindow::chooseOrbFile()
+{
+    KeyedDialog dialog(kOrbFileDialogKey, this);
+    dialog.setWindowTitle(QString::fromUtf8(kOrbFileCaption));
+    auto* edit = new QLineEdit(qt(orbFile_), &dialog);
+    edit->setMaxLength(static_cast<int>(kWindowOrbFileMaxChars));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    dialog.addHelpButton(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(new QLabel(QString::fromUtf8(kOrbFilePrompt), &dialog));
+    layout->addWidget(edit);
+    layout->addWidget(buttons);
+    if (dialog.exec() == QDialog::Accepted && !edit->text().trimmed().isEmpty()) {
+        changeOrbFile(utf8(edit->text().trimmed()));
+    }
+}
+
+void ChartWindow::chooseHouseSystem(int chartNumber)
+{
+    const char* listKey = chartNumber == 2 ? "Hous2" : "Hous1";
+    const ChartRecord& target = chartNumber == 2 && pair_ ? *second_ : chart_;
+    const auto chosen = chooseFromList(this, listKey, QString::fromUtf8(kHouseSystemCaption),
+                                       uiList(listKey), target.houseSystem - 1);
+    if (chosen) {
+        changeHouseSystem(chartNumber, *chosen + 1);
+    }
+}
+
+void ChartWindow::openOverlay()
+{
+    ChartWindow* window = makeOverlayWindow();
+    if (isSignalConnected(QMetaMethod::fromSignal(&ChartWindow::chartWindowOpened))) {
+        emit chartWindowOpened(window);
+        return;
+    }
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    for (QWidget* ancestor = parentWidget(); ancestor != nullptr;
+         ancestor = ancestor->parentWidget()) {
+        if (auto* area = qobject_cast<QMdiArea*>(ancestor)) {
+            area->addSubWindow(window)->setAttribute(Qt::WA_DeleteOnClose);
+            window->show();
+            return;
+        }
+    }
+    window->show();
+}
+
+void ChartWindow::setWheelByHouses(bool byHouses)
+{
+    auto& bytes = programOptions().optionBytes;
+    bytes[wheel::kOptWheelByHouses] = byHouses ? 1 : 0;
+    if (byHouses) {
+        bytes[wheel::kOptWheelFromAscendant] = 1;
+    }
+    // The option belongs to every chart window, so all of them are redrawn.
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (auto* window = qobject_cast<ChartWindow*>(widget)) {
+            window->wheelView_->update();
+        }
+    }
+}
+
+// ---- Drawing and printing ------------------------------------------------------------
+
+void ChartWindow::paintChart(QPainter& painter, const QRectF& area, bool forPrinter,
+                             int dotsPerInch) const
+{
+    wheel::WheelInput input;
+    input.chart = &chart_;
+    input.second = pair_ ? &*second_ : nullptr;
+    input.aspects = &aspects_;
+    input.orbSet = orbSet_;
+    input.halfWidth = static_cast<int>(area.width() / 2.0);
+    input.halfHeight = static_cast<int>(area.height() / 2.0);
+    input.centre = wheel::WheelPoint{area.center().x(), area.center().y()};
+    input.options = wheel::wheelOptionsFromSettings();
+    const wheel::WheelDrawing drawing = wheel::buildWheel(input);
+    const wheel::PaintStyle style =
+        forPrinter ? wheel::printPaintStyle(dotsPerInch) : wheel::screenPaintStyle();
+    wheel::paintWheel(painter, drawing, style, area);
+}
+
+bool ChartWindow::printToPdf(const QString& fileName)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(fileName);
+    return printOn(printer);
+}
+
+void ChartWindow::print()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    // Without a printer of the system the dialog is the only way to print
+    // (into a file).
+    if (optionByte(wheel::kOptPrintDialog) != 0 || QPrinterInfo::defaultPrinter().isNull()) {
+        QPrintDialog dialog(&printer, this);
+        if (dialog.exec() != QDialog::Accepted) {
+            return;
+        }
+    }
+    printOn(printer);
+}
+
+bool ChartWindow::printOn(QPrinter& printer)
+{
+    printer.setDocName(windowTitle());
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        const std::string target = printer.outputFileName().isEmpty()
+                                       ? utf8(printer.printerName())
+                                       : utf8(printer.outputFileName());
+        showWarning(fillUiText(kCannotOpenFile, {target}));
+        return false;
+    }
+    const QRectF page = printer.pageRect(QPrinter::DevicePixel);
+    paintChart(painter, QRectF(0.0, 0.0, page.width(), page.height()), true, printer.resolution());
+    return painter.end();
+}
+
+// ---- Keys ----------------------------------------------------------------------------
+
+void ChartWindow::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:  // "+" without Shift
+        stepInTime(1, 1);
+        break;
+    case Qt::Key_Minus:
+        stepInTime(1, -1);
+        break;
+    case Qt::Key_PageUp:
+        stepInTime(2, 1);
+        break;
+    case Qt::Key_PageDown:
+        stepInTime(2, -1);
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+}  // namespace kelm

@@ -1,0 +1,685 @@
+#include "app/wheel/wheel_geometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "astro/angles.h"
+#include "astro/bodies.h"
+#include "astro/calendar.h"
+#include "astro/constants.h"
+#include "astro/houses.h"
+#include "chart/chart.h"
+#include "config/options.h"
+#include "config/ui_texts.h"
+
+namespace kelm::wheel {
+namespace {
+
+using glyphs::SymbolKind;
+
+constexpr int kHouseCount = 12;
+constexpr int kSignCount = 12;
+constexpr double kArrowHalfWidthDeg = 1.5;   // the two lines of an arrowhead
+constexpr double kAxisSymbolOffsetDeg = 3.0; // axis and Vertex symbols beside their line
+constexpr double kHalfArcMinuteDeg = 0.5 / 60.0;
+
+// Glyph and text sizes, as fractions of the ring or step they sit in.
+constexpr double kSignGlyphShare = 0.7;         // of the sign ring's width
+constexpr double kHouseNumberShare = 0.6;       // of the house ring's width
+constexpr double kCuspDegreeShare = 0.45;       // of the house ring's width
+constexpr double kBodyGlyphShare = 0.8;         // of the body step d
+constexpr double kBodyDegreeShare = 0.35;       // of d: the smaller font
+constexpr double kBodyDegreeInsetShare = 0.45;  // of d: the degree text lies this far inwards
+constexpr double kAxisSymbolShare = 0.6;        // of d
+constexpr double kAspectSymbolShare = 0.55;     // of d
+constexpr double kFixedStarShare = 0.35;        // of d
+constexpr double kFixedStarRadiusFactor = 1.05; // of R
+constexpr double kHeaderTextShare = 0.045;      // of R
+
+bool maskBit(std::int32_t mask, int bit)
+{
+    return ((static_cast<std::uint32_t>(mask) >> bit) & 1U) != 0;
+}
+
+bool isAxisCusp(int house) { return house == 1 || house == 4 || house == 7 || house == 10; }
+
+double cuspOf(const ChartRecord& chart, int house) { return chart.points[kFirstCusp + house - 1]; }
+
+// Middle of house h along the house (the arc from cusp h to cusp h + 1).
+double houseMiddle(const ChartRecord& chart, int house)
+{
+    const double begin = cuspOf(chart, house);
+    const double end = cuspOf(chart, house % kHouseCount + 1);
+    return normalize360(begin + normalize360(end - begin) / 2.0);
+}
+
+// Screen angle (degrees) of the text beside a point at the radius: a text of
+// the size just clears the point, towards growing longitude.
+double besideAngle(const AngleFrame& frame, double longitudeDeg, double radius, double size)
+{
+    const double offsetDeg = radius > 0.0 ? size / radius * kRadToDeg : 0.0;
+    const double theta = screenAngle(frame, longitudeDeg);
+    return normalize360(frame.clockwise ? theta + offsetDeg : theta - offsetDeg);
+}
+
+ColourRole aspectRole(AspectClass aspectClass)
+{
+    switch (aspectClass) {
+    case AspectClass::Harmonious:
+        return ColourRole::HarmoniousAspects;
+    case AspectClass::Tense:
+        return ColourRole::TenseAspects;
+    case AspectClass::Creative:
+        return ColourRole::CreativeAspects;
+    case AspectClass::Other:
+        break;
+    }
+    return ColourRole::OtherAspects;
+}
+
+bool angleIsOneOf(double angleDeg, std::initializer_list<int> angles)
+{
+    return std::any_of(angles.begin(), angles.end(), [angleDeg](int candidate) {
+        return std::fabs(angleDeg - candidate) < 1e-3;
+    });
+}
+
+// The degrees.minutes coordinate with its hemisphere letter, "55.45N".
+std::string coordinateText(double degreesMinutes, char positive, char negative)
+{
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.2f%c", std::fabs(degreesMinutes),
+                  degreesMinutes < 0.0 ? negative : positive);
+    return buffer;
+}
+
+// ---- Building the item list ----------------------------------------------------
+
+class WheelBuilder {
+public:
+    WheelBuilder(const WheelInput& input, const WheelLayout& layout)
+        : input_(input), layout_(layout), radii_(layout.radii), frame_(layout.frame)
+    {
+    }
+
+    std::vector<WheelItem> build()
+    {
+        const ChartRecord& chart = *input_.chart;
+        addZodiacRing();
+        if (layout_.first.hasHouses) {
+            addCircle(radii_.houseInner, ColourRole::Circles);
+            addHouses(chart, layout_.first, layout_.first.bodies.ringInner, radii_.tickInner);
+        }
+        addBodies(chart, layout_.first.bodies);
+        addCircle(layout_.first.bodies.ringInner, ColourRole::Circles);
+        if (layout_.overlay) {
+            addInnerChart(*input_.second);
+            addTwoChartAspects(chart, *input_.second);
+        } else {
+            addOneChartAspects(chart);
+        }
+        if (input_.options.fixedStars) {
+            addFixedStars();
+        }
+        return std::move(items_);
+    }
+
+private:
+    double outer() const { return radii_.outer; }
+    double bodyStep() const { return radii_.bodyStep; }
+    double theta(double longitudeDeg) const { return screenAngle(frame_, longitudeDeg); }
+    WheelPoint at(double radius, double screenAngleDeg) const
+    {
+        return pointOnWheel(input_.centre, radius, screenAngleDeg);
+    }
+    WheelPoint atLongitude(double radius, double longitudeDeg) const
+    {
+        return at(radius, theta(longitudeDeg));
+    }
+
+    void addCircle(double radius, ColourRole role)
+    {
+        items_.emplace_back(
+            CircleItem{input_.centre, radius, Pen{LineStyle::Normal, ItemColour{role}}});
+    }
+    void addLine(WheelPoint from, WheelPoint to, LineStyle style, ItemColour colour)
+    {
+        items_.emplace_back(LineItem{from, to, Pen{style, colour}});
+    }
+    void addGlyph(SymbolKind kind, int number, WheelPoint point, double size, ItemColour colour)
+    {
+        items_.emplace_back(GlyphItem{kind, number, point, size, colour});
+    }
+    void addText(std::string text, WheelPoint point, double size, ItemColour colour)
+    {
+        items_.emplace_back(TextItem{std::move(text), point, size, colour});
+    }
+
+    // Circles R, Rs, Rt; sign boundaries; ticks every 5 degrees; sign symbols.
+    void addZodiacRing()
+    {
+        addCircle(radii_.outer, ColourRole::Circles);
+        addCircle(radii_.signInner, ColourRole::Circles);
+        addCircle(radii_.tickInner, ColourRole::Circles);
+        for (int sign = 0; sign < kSignCount; ++sign) {
+            const double longitude = 30.0 * sign;
+            addLine(atLongitude(radii_.outer, longitude), atLongitude(radii_.signInner, longitude),
+                    LineStyle::Normal, ItemColour{ColourRole::Circles});
+        }
+        const int halfTick = (radii_.tickInner + radii_.signInner) / 2;
+        for (int degree = 0; degree < 360; degree += 5) {
+            const int tickEnd = degree % 10 == 0 ? radii_.signInner : halfTick;
+            addLine(atLongitude(radii_.tickInner, degree), atLongitude(tickEnd, degree),
+                    LineStyle::Normal, ItemColour{ColourRole::DegreeTicks});
+        }
+        const int symbolRadius = (radii_.outer + radii_.signInner) / 2;
+        const double size = kSignGlyphShare * (radii_.outer - radii_.signInner);
+        for (int sign = 1; sign <= kSignCount; ++sign) {
+            ItemColour colour{ColourRole::ZodiacSigns};
+            colour.sign = sign;
+            addGlyph(SymbolKind::Sign, sign, atLongitude(symbolRadius, 30.0 * (sign - 1) + 15.0),
+                     size, colour);
+        }
+    }
+
+    // Cusp lines from lineInner to lineOuter (the axes by the chart's rings),
+    // house numbers and cusp degrees in the chart's cusp ring.
+    void addHouses(const ChartRecord& chart, const ChartRings& rings, int lineInner, int lineOuter)
+    {
+        for (int house = 1; house <= kHouseCount; ++house) {
+            if (isAxisCusp(house)) {
+                addAxis(chart, house, rings.axesWithArrows, lineInner, lineOuter);
+            } else {
+                addLine(atLongitude(lineInner, cuspOf(chart, house)),
+                        atLongitude(lineOuter, cuspOf(chart, house)), LineStyle::Normal,
+                        ItemColour{ColourRole::HouseCusps});
+            }
+        }
+        const int ringWidth = rings.cuspRingOuter - rings.cuspRingInner;
+        const int numberRadius = (rings.cuspRingOuter + rings.cuspRingInner) / 2;
+        const double numberSize = kHouseNumberShare * ringWidth;
+        for (int house = 1; house <= kHouseCount; ++house) {
+            addGlyph(SymbolKind::HouseNumber, house,
+                     atLongitude(numberRadius, houseMiddle(chart, house)), numberSize,
+                     ItemColour{ColourRole::HouseNumbers});
+        }
+        if (!input_.options.degreeNumbers) {
+            return;
+        }
+        const double degreeSize = kCuspDegreeShare * ringWidth;
+        for (int house = 1; house <= kHouseCount; ++house) {
+            const double cusp = cuspOf(chart, house);
+            addText(degreeInSignText(cusp),
+                    at(numberRadius, besideAngle(frame_, cusp, numberRadius, degreeSize)),
+                    degreeSize, ItemColour{ColourRole::HouseCusps});
+        }
+    }
+
+    // An axis in the wide pen: a plain line, or the line with its arrow (the
+    // Ascendant and Midheaven pointing out, the Descendant and Imum Coeli
+    // with the two lines meeting at their end).
+    void addAxis(const ChartRecord& chart, int house, bool withArrow, int lineInner, int lineOuter)
+    {
+        const ItemColour colour{ColourRole::Axes};
+        const double longitude = cuspOf(chart, house);
+        const double angle = theta(longitude);
+        if (!withArrow) {
+            addLine(at(lineInner, angle), at(lineOuter, angle), LineStyle::Thick, colour);
+            return;
+        }
+        const int outerTip = 17 * radii_.outer / 16;
+        const bool pointsOut = house == 1 || house == 10;
+        const int tip = pointsOut ? outerTip : 33 * radii_.outer / 32;
+        const int arrowBase = pointsOut ? radii_.outer : outerTip;
+        addLine(at(lineInner, angle), at(tip, angle), LineStyle::Thick, colour);
+        addLine(at(arrowBase, angle - kArrowHalfWidthDeg), at(tip, angle), LineStyle::Thick, colour);
+        addLine(at(arrowBase, angle + kArrowHalfWidthDeg), at(tip, angle), LineStyle::Thick, colour);
+        if (!pointsOut) {
+            return;
+        }
+        const double symbolSize = kAxisSymbolShare * bodyStep();
+        addGlyph(SymbolKind::Angle, house == 1 ? 1 : 10,
+                 atLongitude(outerTip, longitude + kAxisSymbolOffsetDeg), symbolSize, colour);
+        if (house == 1 && maskBit(input_.options.displayMask, kMaskVertexBit)) {
+            const double vertex = chart.points[kVertexPoint];
+            addLine(atLongitude(outerTip, vertex), atLongitude(radii_.outer, vertex),
+                    LineStyle::Normal, colour);
+            addGlyph(SymbolKind::Angle, 0, atLongitude(outerTip, vertex + kAxisSymbolOffsetDeg),
+                     symbolSize, colour);
+        }
+    }
+
+    void addBodies(const ChartRecord& chart, const BodyPlacement& placement)
+    {
+        const double glyphSize = kBodyGlyphShare * bodyStep();
+        const double degreeSize = kBodyDegreeShare * bodyStep();
+        for (const PlacedPoint& placed : placement.points) {
+            ItemColour colour{ColourRole::Bodies};
+            colour.body = placed.point;
+            if (placed.point <= kBodyCount && isRetrograde(chart, placed.point)) {
+                colour.role = ColourRole::RetrogradeBodies;
+            }
+            const bool isLot = placed.point > kBodyCount;
+            addGlyph(isLot ? SymbolKind::Lot : SymbolKind::Body,
+                     isLot ? placed.point - kLotOfFortune + 1 : placed.point,
+                     atLongitude(placed.radius, placed.longitudeDeg), glyphSize, colour);
+            if (input_.options.degreeNumbers) {
+                addText(degreeInSignText(placed.longitudeDeg),
+                        atLongitude(placed.radius - kBodyDegreeInsetShare * bodyStep(),
+                                    placed.longitudeDeg),
+                        degreeSize, colour);
+            }
+        }
+    }
+
+    // The second chart of an overlay inside the first: its bodies, its cusp
+    // ring and its axes with arrows.
+    void addInnerChart(const ChartRecord& inner)
+    {
+        const ChartRings& rings = layout_.second;
+        addBodies(inner, rings.bodies);
+        addCircle(rings.bodies.ringInner, ColourRole::Circles);
+        if (rings.hasHouses) {
+            addCircle(rings.cuspRingInner, ColourRole::Circles);
+            addHouses(inner, rings, rings.cuspRingInner, rings.cuspRingOuter);
+        }
+    }
+
+    void addAspectLine(const AspectPair& pair, double firstLongitude, double secondLongitude)
+    {
+        const AspectStyle style = aspectStyleOf(pair.angleDeg, input_.orbSet);
+        ItemColour colour{aspectRole(aspectClassOf(pair.angleDeg))};
+        colour.colour = style.colour;
+        const WheelPoint from = atLongitude(layout_.aspectRadius, firstLongitude);
+        const WheelPoint to = atLongitude(layout_.aspectRadius, secondLongitude);
+        addLine(from, to, style.style, colour);
+        if (!input_.options.aspectSymbols) {
+            return;
+        }
+        const double rounded = std::round(static_cast<double>(pair.angleDeg));
+        if (std::fabs(rounded - static_cast<double>(pair.angleDeg)) > 1e-3 ||
+            !glyphs::findSymbol(SymbolKind::Aspect, static_cast<int>(rounded))) {
+            return;
+        }
+        addGlyph(SymbolKind::Aspect, static_cast<int>(rounded),
+                 WheelPoint{(from.x + to.x) / 2.0, (from.y + to.y) / 2.0},
+                 kAspectSymbolShare * bodyStep(), colour);
+    }
+
+    void addOneChartAspects(const ChartRecord& chart)
+    {
+        if (input_.aspects == nullptr) {
+            return;
+        }
+        const bool withCusps = input_.options.aspectsToCusps && layout_.first.hasHouses;
+        for (const AspectPair& pair : oneChartAspects(*input_.aspects, withCusps, input_.options)) {
+            addAspectLine(pair, chart.points[pair.firstObject], chart.points[pair.secondObject]);
+        }
+    }
+
+    void addTwoChartAspects(const ChartRecord& first, const ChartRecord& second)
+    {
+        if (input_.aspects == nullptr) {
+            return;
+        }
+        const bool cusps = input_.options.aspectsToCusps;
+        for (const AspectPair& pair :
+             twoChartAspects(*input_.aspects, cusps && layout_.first.hasHouses,
+                             cusps && layout_.second.hasHouses, input_.options)) {
+            addAspectLine(pair, first.points[pair.firstObject], second.points[pair.secondObject]);
+        }
+    }
+
+    void addFixedStars()
+    {
+        const double radius = kFixedStarRadiusFactor * outer();
+        for (const double longitude : input_.fixedStarLongitudes) {
+            addText("*", atLongitude(radius, longitude), kFixedStarShare * bodyStep(),
+                    ItemColour{ColourRole::Circles});
+        }
+    }
+
+    const WheelInput& input_;
+    const WheelLayout& layout_;
+    const WheelRadii& radii_;
+    const AngleFrame& frame_;
+    std::vector<WheelItem> items_;
+};
+
+}  // namespace
+
+// ---- Settings ------------------------------------------------------------------
+
+ColourRole elementRoleOfSign(int sign)
+{
+    switch ((sign - 1) % 4) {
+    case 0:
+        return ColourRole::FireSigns;
+    case 1:
+        return ColourRole::EarthSigns;
+    case 2:
+        return ColourRole::AirSigns;
+    default:
+        return ColourRole::WaterSigns;
+    }
+}
+
+
+WheelOptions wheelOptionsFromSettings()
+{
+    WheelOptions options;
+    options.clockwise = optionByte(kOptWheelClockwise) != 0;
+    options.originAtAscendant = optionByte(kOptWheelFromAscendant) != 0;
+    options.byHouses = optionByte(kOptWheelByHouses) != 0;
+    options.aspectsToCusps = optionByte(kOptAspectsToCusps) != 0;
+    options.aspectSymbols = optionByte(kOptAspectSymbols) != 0;
+    options.degreeNumbers = optionByte(kOptDegreeNumbers) != 0;
+    options.fixedStars = optionByte(kOptFixedStars) != 0;
+    options.displayMask = programOptions().maskP;
+    options.aspectMask = programOptions().maskA;
+    return options;
+}
+
+// ---- Radii -----------------------------------------------------------------------
+
+WheelRadii wheelRadii(int halfWidth, int halfHeight, bool chartHasHouses, bool besideAspectTable)
+{
+    WheelRadii radii;
+    const int width = besideAspectTable ? 7 * halfWidth / 8 : halfWidth;
+    radii.base = std::max(0, std::min(width, halfHeight));
+    radii.outer = (9 * radii.base + 9) / 10;
+    radii.signInner = 9 * radii.outer / 10;
+    radii.tickInner = 33 * radii.signInner / 34;
+    radii.houseInner = chartHasHouses ? 9 * radii.tickInner / 10 : radii.tickInner;
+    radii.bodyStep = 8 * radii.outer / 100;  // 0.08 R in whole units
+    return radii;
+}
+
+bool chartHasHouses(const ChartRecord& chart) { return chart.houseSystem != kZodiacHouses; }
+
+// ---- Angle convention --------------------------------------------------------------
+
+AngleFrame angleFrame(const ChartRecord& frameChart, const WheelOptions& options)
+{
+    AngleFrame frame;
+    frame.clockwise = options.clockwise;
+    frame.byHouses = options.byHouses;
+    std::copy_n(frameChart.points.begin() + kFirstCusp, kHouseCount, frame.cusps.begin());
+    // In house space cusp 1 keeps its longitude, so the origin needs no mapping.
+    frame.originDeg = options.originAtAscendant ? frame.cusps[0] : 0.0;
+    return frame;
+}
+
+double houseSpaceLongitude(double longitudeDeg, const std::array<double, 12>& cusps)
+{
+    const int house = houseOf(longitudeDeg, std::span<const double, 12>(cusps));
+    if (house == 0) {
+        return longitudeDeg;
+    }
+    const double begin = cusps[static_cast<std::size_t>(house - 1)];
+    const double end = cusps[static_cast<std::size_t>(house % kHouseCount)];
+    const double houseWidth = normalize360(end - begin);
+    if (houseWidth <= 0.0) {
+        return longitudeDeg;
+    }
+    return (house - 1) * 30.0 + cusps[0] + 30.0 * normalize360(longitudeDeg - begin) / houseWidth;
+}
+
+double screenAngle(const AngleFrame& frame, double longitudeDeg)
+{
+    const double mapped =
+        frame.byHouses ? houseSpaceLongitude(longitudeDeg, frame.cusps) : longitudeDeg;
+    const double a = mapped - frame.originDeg;
+    return frame.clockwise ? normalize360(a) : normalize360(180.0 - a);
+}
+
+WheelPoint pointOnWheel(WheelPoint centre, double radius, double screenAngleDeg)
+{
+    const double radians = screenAngleDeg * kDegToRad;
+    return WheelPoint{centre.x + radius * std::cos(radians), centre.y + radius * std::sin(radians)};
+}
+
+// ---- Body placement ------------------------------------------------------------------
+
+std::vector<ShownPoint> shownPoints(const ChartRecord& chart, std::int32_t displayMask)
+{
+    std::vector<ShownPoint> shown;
+    for (int body = 1; body <= kBodyCount; ++body) {
+        if (maskBit(displayMask, body - 1)) {
+            shown.push_back(ShownPoint{body, chart.points[body]});
+        }
+    }
+    if (maskBit(displayMask, kMaskFirstLotBit)) {
+        shown.push_back(ShownPoint{kLotOfFortune, chart.points[kLotOfFortune]});
+    }
+    if (maskBit(displayMask, kMaskSecondLotBit)) {
+        shown.push_back(ShownPoint{kSecondLot, chart.points[kSecondLot]});
+    }
+    return shown;
+}
+
+BodyPlacement placeBodies(std::span<const ShownPoint> points, int startOfRing, int lowestRadius,
+                          int bodyStep)
+{
+    BodyPlacement placement;
+    placement.startRadius = startOfRing - bodyStep / 2;
+    const int r0 = placement.startRadius;
+    for (const bool secondPass : {false, true}) {
+        // A step below one unit could never move a symbol off its neighbour.
+        const int step = std::max(1, secondPass ? 2 * bodyStep / 3 : bodyStep);
+        placement.points.clear();
+        placement.secondPass = secondPass;
+        placement.step = step;
+        bool failed = false;
+        for (const ShownPoint& point : points) {
+            std::vector<int> takenRadii;
+            for (const PlacedPoint& earlier : placement.points) {
+                if (separation(earlier.longitudeDeg, point.longitudeDeg) < kStackingSeparationDeg) {
+                    takenRadii.push_back(earlier.radius);
+                }
+            }
+            int radius = r0;
+            while (std::find(takenRadii.begin(), takenRadii.end(), radius) != takenRadii.end()) {
+                radius -= step;
+            }
+            if (radius <= lowestRadius) {
+                if (!secondPass) {
+                    failed = true;
+                    break;
+                }
+                radius = r0;
+            }
+            placement.points.push_back(PlacedPoint{point.point, point.longitudeDeg, radius});
+        }
+        if (!failed) {
+            break;
+        }
+    }
+    int smallest = r0;
+    for (const PlacedPoint& placed : placement.points) {
+        smallest = std::min(smallest, placed.radius);
+    }
+    placement.ringInner = smallest - placement.step / 2;
+    return placement;
+}
+
+// ---- Aspect lines --------------------------------------------------------------------
+
+AspectClass aspectClassOf(double angleDeg)
+{
+    if (angleIsOneOf(angleDeg, {0, 30, 60, 120, 150})) {
+        return AspectClass::Harmonious;
+    }
+    if (angleIsOneOf(angleDeg, {45, 90, 135, 180})) {
+        return AspectClass::Tense;
+    }
+    if (angleIsOneOf(angleDeg, {36, 72, 108, 144})) {
+        return AspectClass::Creative;
+    }
+    return AspectClass::Other;
+}
+
+LineStyle lineStyleOfType(int lineType)
+{
+    switch (lineType) {
+    case 0:
+        return LineStyle::Normal;
+    case 1:
+        return LineStyle::Thick;
+    case 2:
+        return LineStyle::SystemDotted;
+    case 3:
+        return LineStyle::Dots;
+    default:
+        return lineType < 0 ? LineStyle::Normal : LineStyle::DashDot;
+    }
+}
+
+AspectStyle aspectStyleOf(float angleDeg, std::span<const OrbEntry> orbSet)
+{
+    for (const OrbEntry& entry : orbSet) {
+        if (entry.disabled == 0 && entry.angle == angleDeg) {
+            return AspectStyle{entry.colour, lineStyleOfType(entry.lineType)};
+        }
+    }
+    return AspectStyle{};
+}
+
+bool objectInAspectLines(int object, const WheelOptions& options)
+{
+    if (object < 1 || object > kAspectObjectCount) {
+        return false;
+    }
+    if (object > kBodyCount) {
+        return true;
+    }
+    return maskBit(options.displayMask, object - 1) && maskBit(options.aspectMask, object - 1);
+}
+
+std::vector<AspectPair> oneChartAspects(const AspectMatrix& matrix, bool withCusps,
+                                        const WheelOptions& options)
+{
+    const int last = withCusps ? kAspectObjectCount : kBodyCount;
+    std::vector<AspectPair> pairs;
+    for (int j = 1; j <= last; ++j) {
+        for (int k = j + 1; k <= last; ++k) {
+            const float cell = matrix.at(j, k);
+            if (cell != kNoAspect && objectInAspectLines(j, options) &&
+                objectInAspectLines(k, options)) {
+                pairs.push_back(AspectPair{j, k, cell});
+            }
+        }
+    }
+    return pairs;
+}
+
+std::vector<AspectPair> twoChartAspects(const AspectMatrix& matrix, bool firstWithCusps,
+                                        bool secondWithCusps, const WheelOptions& options)
+{
+    const int lastOfFirst = firstWithCusps ? kAspectObjectCount : kBodyCount;
+    const int lastOfSecond = secondWithCusps ? kAspectObjectCount : kBodyCount;
+    std::vector<AspectPair> pairs;
+    for (int row = 1; row <= lastOfSecond; ++row) {
+        for (int column = 1; column <= lastOfFirst; ++column) {
+            const float cell = matrix.at(row, column);
+            if (cell != kNoAspect && objectInAspectLines(row, options) &&
+                objectInAspectLines(column, options)) {
+                pairs.push_back(AspectPair{column, row, cell});
+            }
+        }
+    }
+    return pairs;
+}
+
+// ---- Texts ---------------------------------------------------------------------------
+
+std::string degreeInSignText(double longitudeDeg)
+{
+    const double withinSign = std::fmod(normalize360(longitudeDeg + kHalfArcMinuteDeg), 30.0);
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%02d", static_cast<int>(withinSign) + 1);
+    return buffer;
+}
+
+std::string chartKindName(int chartKind)
+{
+    if (chartKind < kFirstReturnKind) {
+        return uiListItem(chartKind, "MetChet");
+    }
+    const std::vector<std::string> returns = uiList("TSL");
+    const auto index = static_cast<std::size_t>(chartKind - kFirstReturnKind);
+    return index < returns.size() ? returns[index] : std::string();
+}
+
+std::vector<std::string> chartHeaderLines(const ChartRecord& chart)
+{
+    std::vector<std::string> lines;
+    lines.push_back(chart.name);
+    lines.emplace_back(formatDateTime(chart.localJd));
+    std::string place = chart.place;
+    if (!place.empty()) {
+        place += ' ';
+    }
+    place += coordinateText(chart.latitude, 'N', 'S') + ' ' +
+             coordinateText(chart.longitude, 'E', 'W');
+    lines.push_back(place);
+    lines.push_back(chartKindName(chart.chartKind));
+    const bool showsSource = chart.chartKind == kHarmonicChart ||
+                             (chart.chartKind >= kFirstReturnKind &&
+                              chart.chartKind <= kFirstReturnKind + 2);
+    if (showsSource) {
+        lines.emplace_back(formatDateTime(chart.reference.localJd));
+    }
+    return lines;
+}
+
+// ---- The drawing -----------------------------------------------------------------------
+
+WheelLayout layoutWheel(const WheelInput& input)
+{
+    const ChartRecord& chart = *input.chart;
+    WheelLayout layout;
+    layout.overlay = input.second != nullptr;
+    layout.first.hasHouses = chartHasHouses(chart);
+    layout.radii = wheelRadii(input.halfWidth, input.halfHeight, layout.first.hasHouses);
+    layout.frame = angleFrame(layout.overlay ? *input.second : chart, input.options);
+
+    const int outer = layout.radii.outer;
+    const int step = layout.radii.bodyStep;
+    const std::vector<ShownPoint> firstPoints = shownPoints(chart, input.options.displayMask);
+    layout.first.bodies = placeBodies(firstPoints, layout.radii.houseInner,
+                                      layout.overlay ? outer / 3 : outer / 6, step);
+    layout.first.cuspRingOuter = layout.radii.tickInner;
+    layout.first.cuspRingInner = layout.radii.houseInner;
+    layout.first.axesWithArrows = !layout.overlay;
+    layout.aspectRadius = layout.first.bodies.ringInner;
+    if (!layout.overlay) {
+        return layout;
+    }
+    const ChartRecord& inner = *input.second;
+    ChartRings& second = layout.second;
+    second.hasHouses = chartHasHouses(inner);
+    const std::vector<ShownPoint> innerPoints = shownPoints(inner, input.options.displayMask);
+    second.bodies = placeBodies(innerPoints, layout.first.bodies.ringInner, outer / 6, step);
+    second.cuspRingOuter = second.bodies.ringInner;
+    second.cuspRingInner = second.hasHouses ? second.cuspRingOuter - outer / 15 : second.cuspRingOuter;
+    second.axesWithArrows = true;
+    layout.aspectRadius = second.cuspRingInner;
+    return layout;
+}
+
+WheelDrawing buildWheel(const WheelInput& input)
+{
+    WheelDrawing drawing;
+    drawing.layout = layoutWheel(input);
+    drawing.items = WheelBuilder(input, drawing.layout).build();
+    drawing.headerLines = chartHeaderLines(*input.chart);
+    if (input.second != nullptr) {
+        drawing.secondHeaderLines = chartHeaderLines(*input.second);
+    }
+    drawing.headerTextSize = std::max(1.0, kHeaderTextShare * drawing.layout.radii.outer);
+    return drawing;
+}
+
+}  // namespace kelm::wheel
