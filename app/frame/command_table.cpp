@@ -77,7 +77,7 @@ std::vector<CommandEntry> sortedTable()
         {309, T::Frame, kBuilt, "orb blocks"},
         {310, T::Frame, kLater, "printer settings"},
         {312, T::Frame, kLater, "new windows full-screen"},
-        {314, T::Frame, kLater, "editing of text catalogs"},
+        {314, T::Frame, kBuilt, "editing of text catalogs"},
         {315, T::Frame, kBuilt, "status-line settings"},
 
         // Databases and towns; opening a text file.

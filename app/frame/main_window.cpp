@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "app/dialogs/catalog/catalog_editor_dialog.h"
 #include "app/dialogs/chart/chart_entry_dialog.h"
 #include "app/dialogs/chart/town_dialogs.h"
 #include "app/dialogs/database/database_dialogs.h"
@@ -197,6 +198,7 @@ const std::map<int, MainWindow::FrameHandler>& MainWindow::frameHandlers()
         {kColoursCommand, settings},
         {kOrbBlocksCommand, [](MainWindow& frame, int) { runOrbEditor(frame); }},
         {kStatusLineSettingsCommand, settings},
+        {kCatalogEditorCommand, [](MainWindow& frame, int) { runCatalogEditor(frame.dialogParent()); }},
     };
     return handlers;
 }
