@@ -17,8 +17,8 @@ std::vector<CommandEntry> sortedTable()
         // Charts, overlays, the pair viewer.
         {200, T::Frame, kBuilt, "chart entry dialog"},
         {420, T::Frame, kBuilt, "chart entry dialog with the orb file of the level"},
-        {201, T::Frame, kLater, "overlay of two charts"},
-        {422, T::Frame, kLater, "overlay of two charts by level"},
+        {201, T::Frame, kBuilt, "overlay of two charts"},
+        {422, T::Frame, kBuilt, "overlay of two charts by level"},
         {421, T::Frame, kLater, "pair-chart viewer"},
         {423, T::Frame, kLater, "texts for a chart"},
         {424, T::Frame, kLater, "dialog of the Podvodny settings"},

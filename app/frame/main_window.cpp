@@ -22,6 +22,7 @@
 #include "app/dialogs/settings/settings_dialogs.h"
 #include "app/frame/command_table.h"
 #include "app/frame/help_window.h"
+#include "app/frame/overlay_command.h"
 #include "app/frame/qt_menus.h"
 #include "app/frame/qt_text.h"
 #include "app/frame/shell_state.h"
@@ -199,6 +200,8 @@ const std::map<int, MainWindow::FrameHandler>& MainWindow::frameHandlers()
         {kOrbBlocksCommand, [](MainWindow& frame, int) { runOrbEditor(frame); }},
         {kStatusLineSettingsCommand, settings},
         {kCatalogEditorCommand, [](MainWindow& frame, int) { runCatalogEditor(frame.dialogParent()); }},
+        {kOverlayChosenChartsCommand, [](MainWindow& frame, int id) { runOverlayCommand(frame, id); }},
+        {kOverlayChosenChartsByLevelCommand, [](MainWindow& frame, int id) { runOverlayCommand(frame, id); }},
     };
     return handlers;
 }

@@ -67,7 +67,7 @@ public:
 
     // Places a chart window among the windows (also those a chart window
     // opens itself, such as its overlay).
-    void addChartWindow(ChartWindow* window);
+    void addChartWindow(ChartWindow* window) override;
 
     QMdiArea* windowArea() const { return area_; }
 

@@ -5,15 +5,19 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <algorithm>
 #include <set>
 
+#include "app/dialogs/common/chart_pair_dialog.h"
 #include "app/frame/command_table.h"
 #include "app/frame/help_window.h"
+#include "app/frame/overlay_command.h"
 #include "app/frame/qt_menus.h"
 #include "app/frame/status_line.h"
 #include "app/frame/status_text.h"
@@ -265,6 +269,48 @@ TEST_F(MainWindowTest, ChartWindowCommandsGoToTheActiveChartWindow)
     frame.openFirstChartWindow();
     EXPECT_TRUE(frame.runCommand(kWheelByHousesCommand));
     EXPECT_FALSE(frame.runCommand(2001));  // greyed: a later feature
+}
+
+TEST_F(MainWindowTest, TwoChosenChartsAreOverlaidInANewPairWindow)
+{
+    MainWindow frame;
+    frame.show();
+    ChartRecord anna = currentChart();
+    anna.name = "Анна";
+    ChartRecord boris = currentChart();
+    boris.name = "Борис";
+    boris.localJd += 3650.0;
+    boris.utJd = boris.calcJd = boris.localJd + boris.gmtCorrection;
+    frame.openChartWindow(anna, "a.ao", "Анна");
+    frame.openChartWindow(boris, "b.ao", "Борис");
+
+    // Inner (left): Борис; outer (right): Анна.
+    QTimer::singleShot(50, [] {
+        auto* dialog = qobject_cast<ChartPairDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Выбор карт для наложения и синастрий"));
+        ASSERT_EQ(dialog->innerList()->count(), 2);
+        EXPECT_EQ(dialog->innerList()->currentRow(), 0);  // the first preselected
+        dialog->innerList()->setCurrentRow(1);
+        dialog->accept();
+    });
+    EXPECT_TRUE(frame.runCommand(kOverlayChosenChartsCommand));
+    const std::vector<ChartWindow*> windows = frame.chartWindows();
+    ASSERT_EQ(windows.size(), 3U);
+    const ChartWindow* pair = windows.back();
+    ASSERT_NE(pair, nullptr);
+    EXPECT_TRUE(pair->isPairWindow());
+    EXPECT_EQ(pair->chart().name, "Анна");
+    const ChartRecord* inner = pair->secondChart();
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(inner->name, "Борис");
+    EXPECT_EQ(pair->orbFile(), "b.ao");  // the inner chart's
+    EXPECT_EQ(pair->windowTitle(), QStringLiteral("Наложение Анна - Борис"));
+
+    // Cancelled: nothing opens.
+    QTimer::singleShot(50, [] { QApplication::activeModalWidget()->close(); });
+    EXPECT_TRUE(frame.runCommand(kOverlayChosenChartsCommand));
+    EXPECT_EQ(frame.chartWindows().size(), 3U);
 }
 
 }  // namespace

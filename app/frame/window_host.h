@@ -25,6 +25,9 @@ public:
     virtual ChartWindow* openChartWindow(const ChartRecord& chart, const std::string& orbFile,
                                          const std::string& title) = 0;
 
+    // Places a chart window made elsewhere (a pair window) among the windows.
+    virtual void addChartWindow(ChartWindow* window) = 0;
+
     // The open chart windows, in the order of the window area.
     virtual std::vector<ChartWindow*> chartWindows() const = 0;
 

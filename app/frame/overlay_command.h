@@ -1,0 +1,17 @@
+#pragma once
+// Commands 201 and 422: the overlay of two charts chosen among the open chart
+// windows ("Выбор карт для наложения и синастрий"), opened as a pair window
+// "Наложение %s - %s" with the outer chart around the inner one. 201 uses the
+// orb file of the inner chart's window, 422 the orb file of an initiation
+// level the user chooses.
+
+namespace kelm {
+
+class WindowHost;
+
+inline constexpr int kOverlayChosenChartsCommand = 201;
+inline constexpr int kOverlayChosenChartsByLevelCommand = 422;
+
+void runOverlayCommand(WindowHost& host, int commandId);
+
+}  // namespace kelm
