@@ -75,8 +75,8 @@ std::vector<CommandEntry> sortedTable()
         {307, T::Frame, kBuilt, "time-modification step"},
         {308, T::Frame, kBuilt, "colours"},
         {309, T::Frame, kBuilt, "orb blocks"},
-        {310, T::Frame, kLater, "printer settings"},
-        {312, T::Frame, kLater, "new windows full-screen"},
+        {310, T::Frame, kBuilt, "printer settings"},
+        {312, T::Frame, kBuilt, "new windows full-screen"},
         {314, T::Frame, kBuilt, "editing of text catalogs"},
         {315, T::Frame, kBuilt, "status-line settings"},
 

@@ -23,6 +23,7 @@
 #include "app/frame/command_table.h"
 #include "app/frame/help_window.h"
 #include "app/frame/overlay_command.h"
+#include "app/frame/printer_settings.h"
 #include "app/frame/qt_menus.h"
 #include "app/frame/qt_text.h"
 #include "app/frame/shell_state.h"
@@ -89,6 +90,22 @@ void MainWindow::buildMenuBar()
 {
     menuBar()->clear();
     fillMenuBar(*menuBar(), buildMenu(kMainMenuKey), [this](int id) { runCommand(id); });
+    showMaximiseNewWindowsChoice();
+}
+
+void MainWindow::showMaximiseNewWindowsChoice()
+{
+    if (QAction* action = findCommandAction(*menuBar(), kMaximiseNewWindowsCommand)) {
+        action->setCheckable(true);
+        action->setChecked(optionByte(kOptMaximiseNewWindows) != 0);
+    }
+}
+
+void MainWindow::toggleMaximiseNewWindows()
+{
+    auto& bytes = programOptions().optionBytes;
+    bytes[kOptMaximiseNewWindows] = bytes[kOptMaximiseNewWindows] != 0 ? 0 : 1;
+    showMaximiseNewWindowsChoice();
 }
 
 void MainWindow::createStatusLine()
@@ -200,6 +217,8 @@ const std::map<int, MainWindow::FrameHandler>& MainWindow::frameHandlers()
         {kOrbBlocksCommand, [](MainWindow& frame, int) { runOrbEditor(frame); }},
         {kStatusLineSettingsCommand, settings},
         {kCatalogEditorCommand, [](MainWindow& frame, int) { runCatalogEditor(frame.dialogParent()); }},
+        {kMaximiseNewWindowsCommand, byMember<&MainWindow::toggleMaximiseNewWindows>},
+        {kPrinterSettingsCommand, [](MainWindow& frame, int) { runPrinterSettings(frame.dialogParent()); }},
         {kOverlayChosenChartsCommand, [](MainWindow& frame, int id) { runOverlayCommand(frame, id); }},
         {kOverlayChosenChartsByLevelCommand, [](MainWindow& frame, int id) { runOverlayCommand(frame, id); }},
     };

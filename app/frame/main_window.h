@@ -23,6 +23,7 @@ class StatusLine;
 class TextWindow;
 
 inline constexpr const char* kCloseQuestion = "Закончить Работу?";
+inline constexpr int kMaximiseNewWindowsCommand = 312;
 
 class MainWindow : public QMainWindow, public WindowHost {
     Q_OBJECT
@@ -89,6 +90,10 @@ private:
     static const std::map<int, FrameHandler>& frameHandlers();
 
     void showGeneralHelp();
+    // Command 312: new windows open maximised or not (option byte 30), shown
+    // by the check mark of its menu item.
+    void toggleMaximiseNewWindows();
+    void showMaximiseNewWindowsChoice();
     void openTextFileChosen();
     void openHelpProgram();
     void cascadeWindows();

@@ -7,6 +7,8 @@
 #include <QMdiSubWindow>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QPageSetupDialog>
+#include <QPrinter>
 #include <QRegularExpression>
 #include <QTest>
 #include <QThread>
@@ -18,6 +20,7 @@
 #include "app/frame/command_table.h"
 #include "app/frame/help_window.h"
 #include "app/frame/overlay_command.h"
+#include "app/frame/printer_settings.h"
 #include "app/frame/qt_menus.h"
 #include "app/frame/status_line.h"
 #include "app/frame/status_text.h"
@@ -311,6 +314,46 @@ TEST_F(MainWindowTest, TwoChosenChartsAreOverlaidInANewPairWindow)
     QTimer::singleShot(50, [] { QApplication::activeModalWidget()->close(); });
     EXPECT_TRUE(frame.runCommand(kOverlayChosenChartsCommand));
     EXPECT_EQ(frame.chartWindows().size(), 3U);
+}
+
+TEST_F(MainWindowTest, NewWindowsFullScreenIsToggledAndShownByItsCheckMark)
+{
+    MainWindow frame;
+    frame.show();
+    programOptions().optionBytes[kOptMaximiseNewWindows] = 0;
+    frame.buildMenuBar();
+    QAction* item = findCommandAction(*frame.menuBar(), kMaximiseNewWindowsCommand);
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->isEnabled());
+    EXPECT_FALSE(item->isChecked());
+
+    ASSERT_TRUE(frame.runCommand(kMaximiseNewWindowsCommand));
+    EXPECT_EQ(optionByte(kOptMaximiseNewWindows), 1);
+    EXPECT_TRUE(item->isChecked());
+    frame.openChartWindow(currentChart(), "0.ao", "Полный экран");
+    EXPECT_TRUE(frame.windowArea()->subWindowList().back()->isMaximized());
+
+    ASSERT_TRUE(frame.runCommand(kMaximiseNewWindowsCommand));
+    EXPECT_EQ(optionByte(kOptMaximiseNewWindows), 0);
+    EXPECT_FALSE(item->isChecked());
+}
+
+TEST_F(MainWindowTest, PrinterSettingsWorkOnThePrinterEveryPrintoutUses)
+{
+    MainWindow frame;
+    frame.show();
+    QPrinter* shown = nullptr;
+    QTimer::singleShot(50, [&shown] {
+        auto* dialog = qobject_cast<QPageSetupDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        shown = dialog->printer();
+        dialog->accept();
+    });
+    EXPECT_TRUE(frame.runCommand(kPrinterSettingsCommand));
+    EXPECT_EQ(shown, &programPrinter());
+    // Kept while the program runs: the same printer, with what was set on it.
+    programPrinter().setPageOrientation(QPageLayout::Landscape);
+    EXPECT_EQ(programPrinter().pageLayout().orientation(), QPageLayout::Landscape);
 }
 
 }  // namespace

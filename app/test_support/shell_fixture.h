@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/frame/online_timer.h"
+#include "app/frame/printer_settings.h"
 #include "app/frame/shell_state.h"
 #include "app/launch/program_fonts.h"
 #include "testing/core_test.h"
@@ -24,6 +25,7 @@ protected:
     ~ShellTest() override
     {
         resetWindowTimer();
+        resetProgramPrinter();
         removeProgramFonts();
     }
 

@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "app/frame/command_table.h"
+#include "app/frame/printer_settings.h"
 #include "app/frame/qt_menus.h"
 #include "app/frame/qt_text.h"
 #include "config/menu.h"
@@ -169,7 +170,7 @@ void TextWindow::saveAs()
 
 void TextWindow::print()
 {
-    QPrinter printer;
+    QPrinter& printer = programPrinter();
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() == QDialog::Accepted) {
         printTo(printer);

@@ -22,6 +22,7 @@
 
 #include "app/dialogs/common/keyed_dialog.h"
 #include "app/frame/online_timer.h"
+#include "app/frame/printer_settings.h"
 #include "app/frame/qt_menus.h"
 #include "app/frame/qt_text.h"
 #include "app/frame/status_text.h"
@@ -442,7 +443,7 @@ bool ChartWindow::printToPdf(const QString& fileName)
 
 void ChartWindow::print()
 {
-    QPrinter printer(QPrinter::HighResolution);
+    QPrinter& printer = programPrinter();
     // Without a printer of the system the dialog is the only way to print
     // (into a file).
     if (optionByte(wheel::kOptPrintDialog) != 0 || QPrinterInfo::defaultPrinter().isNull()) {
