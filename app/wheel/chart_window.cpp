@@ -369,8 +369,12 @@ void ChartWindow::changeKind(int chartKind)
 
 void ChartWindow::changeKind(int chartKind, double localJd)
 {
-    KindChange change = planKindChange(chart_, pair_ ? nullptr : secondChart(), chartKind,
-                                       presentUtJd(), secondPlace());
+    if (pair_) {
+        changeKind(chartKind);  // the inner chart is the base; the moment stays
+        return;
+    }
+    KindChange change =
+        planKindChange(chart_, secondChart(), chartKind, presentUtJd(), secondPlace());
     if (change.asksMoment) {
         setKindChangeMoment(change, localJd);
     }

@@ -97,7 +97,8 @@ public:
     // the residence unless the chart already is of another moment; the
     // window shows the new chart with the kind's orb file.
     void changeKind(int chartKind);
-    // The same at a local time (Julian day) of the place offered.
+    // The same at a local time (Julian day) of the place offered. A pair
+    // window computes its first chart from the inner one at its own moment.
     void changeKind(int chartKind, double localJd);
     // The window's charts (its base first) computed again with the
     // calculation settings in force, each with its own kind.

@@ -27,7 +27,7 @@ constexpr double kHalfArcMinuteDeg = 0.5 / 60.0;
 
 // Header lines: the base chart of a transit, progression or direction, and
 // the mark of heliocentric positions.
-constexpr const char* kBaseChartLineFormat = "База: %s %s";
+constexpr const char* kBaseChartLineFormat = "База: %s";
 constexpr const char* kHeliocentricLine = "гелиоцентрическая";
 
 // Glyph and text sizes, as fractions of the ring or step they sit in.
@@ -666,8 +666,11 @@ std::vector<std::string> chartHeaderLines(const ChartRecord& chart)
         lines.emplace_back(formatDateTime(chart.reference.localJd));
     }
     if (kindShowsMomentAgainstBase(chart.chartKind)) {
-        lines.push_back(fillUiText(kBaseChartLineFormat,
-                                   {chart.baseName, formatDateTime(chart.baseLocalJd)}));
+        // An unnamed base shows its moment alone.
+        const std::string base = chart.baseName.empty()
+                                     ? formatDateTime(chart.baseLocalJd)
+                                     : chart.baseName + ' ' + formatDateTime(chart.baseLocalJd);
+        lines.push_back(fillUiText(kBaseChartLineFormat, {base}));
     }
     if (chart.heliocentric) {
         lines.emplace_back(kHeliocentricLine);

@@ -210,8 +210,8 @@ std::string chartKindName(int chartKind);
 // The header texts of a chart: name, local date and time, place with its
 // coordinates, kind name (and the moment of the source chart for harmonic
 // charts and the returns 100..102); for a chart of a moment against a base
-// (a transit, progression, direction) the base's name and moment, "База: %s
-// %s"; "гелиоцентрическая" when the bodies are heliocentric.
+// (a transit, progression, direction) the base's name and moment after
+// "База: "; "гелиоцентрическая" when the bodies are heliocentric.
 std::vector<std::string> chartHeaderLines(const ChartRecord& chart);
 
 // ---- The drawing ---------------------------------------------------------------

@@ -720,6 +720,11 @@ TEST_F(WheelSettingsTest, HeaderShowsTheBaseOfATransitAndHeliocentricPositions)
     EXPECT_EQ(lines[1], "01.03.2024 02:00:00");
     EXPECT_EQ(lines[lines.size() - 2], "База: Анна 15.06.1990 12:00:00");
     EXPECT_EQ(lines.back(), "гелиоцентрическая");
+    // A base without a name: its moment alone.
+    transit.baseName.clear();
+    const std::vector<std::string> unnamed = chartHeaderLines(transit);
+    ASSERT_GE(unnamed.size(), 2U);
+    EXPECT_EQ(unnamed[unnamed.size() - 2], "База: 15.06.1990 12:00:00");
 
     // A natal chart has no base line; geocentric bodies no mark.
     ChartRecord natal = transit;
