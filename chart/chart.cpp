@@ -215,6 +215,7 @@ void computeBodies(ChartRecord& chart)
     chart.points[kSouthNode] = opposite(chart.points[kNorthNode]);
     chart.latitudes[kSouthNode] = -chart.latitudes[kNorthNode];
     chart.speeds[kSouthNode] = chart.speeds[kNorthNode];
+    chart.heliocentric = heliocentric();
 }
 
 void shiftChart(ChartRecord& chart, const ChartRecord& base, double arcDegrees)
@@ -222,14 +223,17 @@ void shiftChart(ChartRecord& chart, const ChartRecord& base, double arcDegrees)
     for (int point = 1; point <= kVertexPoint; ++point) {
         chart.points[point] = normalize360(base.points[point] + arcDegrees);
     }
+    chart.ascendant = normalize360(base.ascendant + arcDegrees);
+    chart.midheaven = normalize360(base.midheaven + arcDegrees);
+    chart.heliocentric = base.heliocentric;
     chart.houseSystem = base.houseSystem;
 }
 
-void moveChart(ChartRecord& chart, double days)
+void moveChart(ChartRecord& chart, double days, const ChartRecord* base)
 {
     chart.localJd += days;
     chart.utJd += days;
-    computeChart(chart, nullptr, chart.chartKind);
+    computeChart(chart, base, chart.chartKind);
 }
 
 bool isRetrograde(const ChartRecord& chart, int point)

@@ -54,17 +54,18 @@ enum ChartKind : int {
 // base gets both. The lunar day is computed when lunarDay >= 0.
 void computeChart(ChartRecord& chart, const ChartRecord* base, int kind);
 
-// Bodies 1..16 (points, latitudes, speeds) at calcJd; nothing when calcJd is
-// invalid (DEp is shown).
+// Bodies 1..16 (points, latitudes, speeds) at calcJd, and whether they are
+// heliocentric; nothing when calcJd is invalid (DEp is shown).
 void computeBodies(ChartRecord& chart);
 
-// points[1..29] = base points moved by the arc (degrees); the lots stay; the
-// house system is the base's.
+// points[1..29] and the angles = base points moved by the arc (degrees); the
+// lots stay; the house system and the heliocentric flag are the base's.
 void shiftChart(ChartRecord& chart, const ChartRecord& base, double arcDegrees);
 
 // Moves localJd and utJd by the days and recomputes with the chart's own kind
-// against the current chart (a harmonic chart from its referenceKind again).
-void moveChart(ChartRecord& chart, double days);
+// against the base (nullptr: the current chart; a harmonic chart from its
+// referenceKind again).
+void moveChart(ChartRecord& chart, double days, const ChartRecord* base = nullptr);
 
 // Retrograde flag of point n as charts show it: false for cusps and the
 // other points from 17 on; with heliocentric positions false for every body

@@ -6,8 +6,8 @@
 
 namespace kelm {
 
-// Fills points[17..31] from calcJd (UT), latitude, longitude, houseSystem and
-// the bodies. Quadrant systems (1..5) above 66 degrees of latitude fall back
+// Fills points[17..31], the Ascendant and the Midheaven from calcJd (UT),
+// latitude, longitude, houseSystem and the bodies. Quadrant systems (1..5) above 66 degrees of latitude fall back
 // to Porphyry for good, with the message virhous; an invalid code becomes 8.
 void computeHouses(ChartRecord& chart);
 // The same for a given Midheaven (degrees) instead of the clock; no polar rule.

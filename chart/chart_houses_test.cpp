@@ -71,6 +71,33 @@ TEST_F(ChartHousesTest, HousesFillTheCuspsVertexAndLotsOfTheChart)
     EXPECT_NEAR(chart.points[kSecondLot], 117.7779332, bound);    // cusp 1 + 30
 }
 
+// The same moment and place: swetest's Ascendant 87.7779332 and MC
+// 315.6127361 (the lines "Ascendant" and "MC" of the command above) whatever
+// the house system; cusp 1 or cusp 10 is elsewhere in most of the systems
+// below (the Sun at 280.37 for the solar ones).
+TEST_F(ChartHousesTest, TheChartKeepsItsAscendantAndMidheavenInEveryHouseSystem)
+{
+    const double ascendant = 87.7779332;
+    const double midheaven = 315.6127361;
+    const double bound = 1.0 / 3600.0;  // degrees
+    for (const int system : {kPlacidus, kEqualFromAscendant, kSolarHouses, kZodiacHouses,
+                             kSolarZodiacal, kEqualFromMidheaven, kEqualFromVertex}) {
+        ChartRecord chart = chartAt(55.45, 37.37, system);
+        chart.points[kSun] = 280.37;
+        computeHouses(chart);
+        EXPECT_NEAR(separation(chart.ascendant, ascendant), 0.0, bound) << system;
+        EXPECT_NEAR(separation(chart.midheaven, midheaven), 0.0, bound) << system;
+        // From the same Midheaven given (as progressions give it) the angles
+        // are the same; the equal houses from the Ascendant alone put it a
+        // quadrant after the Midheaven, as cusp 1.
+        computeHousesFromMidheaven(chart, midheaven);
+        const double expectedAscendant =
+            system == kEqualFromAscendant ? normalize360(midheaven + 90.0) : ascendant;
+        EXPECT_NEAR(separation(chart.ascendant, expectedAscendant), 0.0, bound) << system;
+        EXPECT_NEAR(separation(chart.midheaven, midheaven), 0.0, bound) << system;
+    }
+}
+
 TEST_F(ChartHousesTest, QuadrantSystemsGiveWayToPorphyryBeyondSixtySixDegrees)
 {
     appendUiTextEntry("virhous Система домов заменена на Порфирия");

@@ -47,6 +47,15 @@ struct ChartRecord : ChartHeader {
     std::array<double, kBodyCount + 1> latitudes{};  // bodies 1..16, degrees
     std::array<double, kBodyCount + 1> speeds{};     // bodies 1..16, degrees per day
 
+    // The angles of the chart, degrees 0..360. Only in some house systems are
+    // they cusps 1 and 10: the equal, solar and zodiac systems begin their
+    // houses elsewhere, yet the chart still has its horizon and meridian.
+    double ascendant = 0.0;
+    double midheaven = 0.0;
+    // Whether the bodies were computed with heliocentric positions (the
+    // option of the moment of the calculation).
+    bool heliocentric = false;
+
     const ChartHeader& header() const { return *this; }
     // The cusps of houses 1..12 (index 0 is house 1).
     std::span<const double, 12> cusps() const

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <string>
 #include <tuple>
+#include <utility>
 
 #include "astro/angles.h"
 #include "astro/calendar.h"
@@ -129,6 +130,15 @@ std::string chartAsText(const ChartRecord& chart)
         }
         out += "\n";
     }
+    // The angles apart from the cusps: in the equal, solar and zodiac house
+    // systems cusps 1 and 10 are not the Ascendant and the Midheaven.
+    for (const auto& [name, longitude] : {std::pair{"Асцендент", chart.ascendant},
+                                          std::pair{"MC", chart.midheaven}}) {
+        char line[160];
+        std::snprintf(line, sizeof line, "   %s %12.7f  %s\n", padRight(name, 14).c_str(),
+                      longitude, signPositionText(longitude).c_str());
+        out += line;
+    }
     return out;
 }
 
@@ -159,6 +169,8 @@ std::string chartAsJson(const ChartRecord& chart)
     out += "  \"latitude\": " + number(chart.latitude) + ",\n";
     out += "  \"longitude\": " + number(chart.longitude) + ",\n";
     out += "  \"lunarDay\": " + std::to_string(chart.lunarDay) + ",\n";
+    out += "  \"ascendant\": " + number(chart.ascendant) + ",\n";
+    out += "  \"midheaven\": " + number(chart.midheaven) + ",\n";
     out += "  \"points\": " + array(chart.points) + ",\n";
     out += "  \"latitudes\": " + array(chart.latitudes) + ",\n";
     out += "  \"speeds\": " + array(chart.speeds) + ",\n";

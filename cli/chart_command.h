@@ -65,6 +65,9 @@ int runChartCommand(Arguments& arguments);
 // "DD°MM'SS\" Sgn" of a longitude, rounded to the nearest arc-second.
 std::string signPositionText(double longitude);
 
+// The chart: its moments, place and kind, the 31 points, then the Ascendant
+// and the Midheaven ("ascendant", "midheaven" in JSON), which are cusps 1 and
+// 10 only in some house systems.
 std::string chartAsText(const ChartRecord& chart);
 std::string chartAsJson(const ChartRecord& chart);
 

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 #include <utility>
+#include <cstdio>
+#include <sstream>
 
 #include "cli/kelmcli_test_support.h"
 #include "testing/run_program.h"
@@ -193,6 +195,52 @@ TEST_F(ChartCommandTest, WithoutDateTheCurrentChartOfTheSettingsIsComputed)
         // lies about 1.1 degrees away at this moment).
         const double trueNode = kelm::testing::swetestLongitudes(c.utJd, "t").at(0);
         EXPECT_NEAR(jsonNumber(json, "points", 11), trueNode, 1e-5) << c.arguments;
+    }
+}
+
+// swetest's Ascendant and Midheaven (degrees) at a UT moment and a place in
+// decimal degrees: the lines "Ascendant" and "MC" of its house table.
+std::pair<double, double> swetestAngles(double utJd, double eastLongitudeDeg, double latitudeDeg)
+{
+    char command[256];
+    std::snprintf(command, sizeof command,
+                  "swetest -bj%.9f -ut -p -house%.6f,%.6f,P -fPl -head%s", utJd,
+                  eastLongitudeDeg, latitudeDeg, kelm::testing::kSwetestEphemeris.c_str());
+    std::istringstream lines(kelm::testing::runProgram(command));
+    std::pair<double, double> angles{-1.0, -1.0};
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::sscanf(line.c_str(), "Ascendant %lf", &angles.first);
+        std::sscanf(line.c_str(), "MC %lf", &angles.second);
+    }
+    return angles;
+}
+
+TEST_F(ChartCommandTest, AscendantAndMidheavenAreTheChartsAnglesInEveryHouseSystem)
+{
+    // 01.01.2000 15:00 three hours east = JD 2451545.0 UT, in Moscow (55.45 N
+    // 37.35 E: 55.75 and 37.5833 degrees). swetest prints Ascendant
+    // 87.7462276 and MC 315.5792190 there. In the equal houses from the
+    // Ascendant cusp 10 is not the MC, in those from the MC or the Vertex,
+    // the solar and the zodiac ones cusp 1 is not the Ascendant.
+    const auto [ascendant, midheaven] = swetestAngles(2451545.0, 37.0 + 35.0 / 60.0, 55.75);
+    ASSERT_NEAR(ascendant, 87.7462276, 1e-6);
+    constexpr double kTolerance = 1e-5;  // degrees
+    for (const int system : {3, 6, 7, 8, 9, 10, 11, 12}) {
+        const std::string arguments = "chart --date \"01.01.2000 15:00:00\" --tz 3 --lat 55.45 "
+                                      "--lon 37.35 --house " + std::to_string(system);
+        const auto json = runProgramForResult(kelmcli(arguments + " --json"));
+        ASSERT_EQ(json.exitCode, 0) << json.output;
+        EXPECT_NEAR(jsonNumber(json.output, "ascendant"), ascendant, kTolerance) << system;
+        EXPECT_NEAR(jsonNumber(json.output, "midheaven"), midheaven, kTolerance) << system;
+
+        // The text: 87.7462276 = 27°44'46" Gemini, 315.5792190 = 15°34'45" Aquarius.
+        const auto text = runProgramForResult(kelmcli(arguments));
+        ASSERT_EQ(text.exitCode, 0) << text.output;
+        EXPECT_NE(text.output.find("Асцендент"), std::string::npos) << text.output;
+        EXPECT_NE(text.output.find("27°44'46\" Блз"), std::string::npos) << system;
+        EXPECT_NE(text.output.find("   MC "), std::string::npos) << text.output;
+        EXPECT_NE(text.output.find("15°34'45\" Вдл"), std::string::npos) << system;
     }
 }
 

@@ -26,12 +26,15 @@
 #include "app/frame/qt_menus.h"
 #include "app/frame/qt_text.h"
 #include "app/frame/status_text.h"
+#include "app/frame/window_host.h"
 #include "app/frame/window_titles.h"
 #include "app/wheel/wheel_geometry.h"
 #include "app/wheel/wheel_painter.h"
 #include "chart/chart.h"
 #include "chart/chart_houses.h"
 #include "chart/chart_state.h"
+#include "chart/kind_change.h"
+#include "astro/calendar.h"
 #include "config/options.h"
 #include "config/settings.h"
 #include "config/ui_texts.h"
@@ -51,8 +54,12 @@ constexpr const char* kOrbFileDialogKey = "SmenOrb";
 constexpr const char* kOrbFileCaption = "Файл орбисов";
 constexpr const char* kOrbFilePrompt = "Файл орбисов карты:";
 constexpr const char* kHouseSystemCaption = "Система домов";
+constexpr const char* kMomentPromptFormat = "Момент карты, местное время (%1):";
 constexpr int kHouseSystemCount = 12;
 constexpr int kMinimumWheelSize = 240;
+// Room for a body and two stacked below it: the inner circle of a chart
+// stepped through time then keeps its size but where four bodies meet.
+constexpr int kSteadyBodyLevels = 3;
 constexpr int kPreferredWheelSize = 560;
 
 constexpr double kHoursPerDay = 24.0;
@@ -101,6 +108,42 @@ KindChoice chartKindChoice()
         }
     }
     return choice;
+}
+
+// The local time (Julian day) of the chart of another moment, asked with the
+// moment offered filled in; nothing when the user cancels.
+std::optional<double> askMoment(QWidget* parent, const ChartRecord& offered)
+{
+    KeyedDialog dialog(kChangeKindDialogKey, parent);
+    dialog.setObjectName(QStringLiteral("KindMoment"));
+    dialog.setWindowTitle(qt(uiText("ChM")));
+    auto* edit = new QLineEdit(qt(formatDateTime(offered.localJd)), &dialog);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    dialog.addHelpButton(buttons);
+    double localJd = offered.localJd;
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&dialog, edit, &localJd] {
+        const GivenMoment given = readGivenDateTime(utf8(edit->text().trimmed()), true);
+        if (!given.problem.empty()) {
+            showWarning(given.problem);
+            return;
+        }
+        localJd = given.localJd;
+        dialog.accept();
+    });
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto* layout = new QVBoxLayout(&dialog);
+    const QString where = offered.place.empty()
+                              ? QStringLiteral("%1 %2").arg(offered.latitude, 0, 'f', 2).arg(
+                                    offered.longitude, 0, 'f', 2)
+                              : qt(offered.place);
+    layout->addWidget(
+        new QLabel(QString::fromUtf8(kMomentPromptFormat).arg(where), &dialog));
+    layout->addWidget(edit);
+    layout->addWidget(buttons);
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return localJd;
 }
 
 std::string stepText(int step)
@@ -178,10 +221,14 @@ void ChartWindow::buildWindow()
     };
     for (const Move& move : moves) {
         QAction* action = toolBar_->addAction(QString::fromUtf8(move.text));
-        action->setToolTip(QString::fromUtf8(move.tip) + qt(stepText(move.step)));
+        action->setData(QString::fromUtf8(move.tip));
+        stepActions_.emplace_back(action, move.step);
         connect(action, &QAction::triggered, this,
                 [this, move] { stepInTime(move.step, move.direction); });
+        // The steps can change in the settings while the window is open.
+        connect(action, &QAction::hovered, this, &ChartWindow::refreshStepTips);
     }
+    refreshStepTips();
     wheelView_ = new WheelView(*this);
     connect(wheelView_, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& position) { showContextMenu(wheelView_->mapToGlobal(position)); });
@@ -190,6 +237,13 @@ void ChartWindow::buildWindow()
     layout->setSpacing(0);
     layout->addWidget(toolBar_);
     layout->addWidget(wheelView_, 1);
+}
+
+void ChartWindow::refreshStepTips()
+{
+    for (const auto& [action, step] : stepActions_) {
+        action->setToolTip(action->data().toString() + qt(stepText(step)));
+    }
 }
 
 void ChartWindow::setBaseChart(const ChartRecord& base)
@@ -266,7 +320,7 @@ bool ChartWindow::handleCommand(int commandId)
     return true;
 }
 
-void ChartWindow::showContextMenu(const QPoint& globalPosition)
+QMenu* ChartWindow::makeWindowMenu()
 {
     QMenu* menu = makeContextMenu(kChartWindowMenuKey, this, [this](int id) { handleCommand(id); });
     for (const int id : chartWindowCommandIds()) {
@@ -274,6 +328,20 @@ void ChartWindow::showContextMenu(const QPoint& globalPosition)
             action->setEnabled(false);
         }
     }
+    const bool byHouses = optionByte(wheel::kOptWheelByHouses) != 0;
+    for (const auto& [id, active] : {std::pair{kWheelBySignsCommand, !byHouses},
+                                     std::pair{kWheelByHousesCommand, byHouses}}) {
+        if (QAction* action = findCommandAction(*menu, id)) {
+            action->setCheckable(true);
+            action->setChecked(active);
+        }
+    }
+    return menu;
+}
+
+void ChartWindow::showContextMenu(const QPoint& globalPosition)
+{
+    QMenu* menu = makeWindowMenu();
     menu->exec(globalPosition);
     delete menu;
 }
@@ -284,15 +352,71 @@ void ChartWindow::stepInTime(int step, int direction)
     if (days == 0.0) {
         return;
     }
-    moveChart(chart_, days);
+    // A pair window's inner chart is not its base.
+    moveChart(chart_, days, pair_ ? nullptr : secondChart());
     afterChartChange();
 }
 
 void ChartWindow::changeKind(int chartKind)
 {
-    orbFile_ = utf8Truncate(orbFileForKind(chartKind), kWindowOrbFileMaxChars);
-    computeChart(chart_, secondChart(), chartKind);
+    if (pair_) {
+        orbFile_ = utf8Truncate(orbFileForKind(chartKind), kWindowOrbFileMaxChars);
+        computeChart(chart_, secondChart(), chartKind);
+        afterChartChange();
+        return;
+    }
+    applyKindChange(planKindChange(chart_, secondChart(), chartKind, presentUtJd(), secondPlace()));
+}
+
+void ChartWindow::changeKind(int chartKind, double localJd)
+{
+    if (pair_) {
+        changeKind(chartKind);  // the inner chart is the base; the moment stays
+        return;
+    }
+    KindChange change =
+        planKindChange(chart_, secondChart(), chartKind, presentUtJd(), secondPlace());
+    if (change.asksMoment) {
+        setKindChangeMoment(change, localJd);
+    }
+    applyKindChange(change);
+}
+
+void ChartWindow::applyKindChange(const KindChange& change)
+{
+    orbFile_ = utf8Truncate(orbFileForKind(change.kind), kWindowOrbFileMaxChars);
+    chart_ = computeKindChange(change);
+    // The base stays with the window while it shows another moment of it;
+    // a chart standing for its own moment is the base itself again.
+    if (change.asksMoment) {
+        second_ = change.base;
+    } else {
+        second_.reset();
+    }
     afterChartChange();
+}
+
+void ChartWindow::recomputeCharts()
+{
+    if (second_) {
+        // The base (or a pair window's inner chart) first: the chart is
+        // computed from it.
+        computeChart(*second_, pair_ ? nullptr : &*second_, second_->chartKind);
+    }
+    computeChart(chart_, pair_ ? nullptr : secondChart(), chart_.chartKind);
+    afterChartChange();
+}
+
+void ChartWindow::setHouseSystemOfCharts(int houseSystem)
+{
+    if (houseSystem < 1 || houseSystem > kHouseSystemCount) {
+        return;
+    }
+    chart_.houseSystem = static_cast<std::int16_t>(houseSystem);
+    if (second_) {
+        second_->houseSystem = static_cast<std::int16_t>(houseSystem);
+    }
+    recomputeCharts();
 }
 
 void ChartWindow::changeOrbFile(const std::string& orbFile)
@@ -344,9 +468,23 @@ void ChartWindow::chooseKind()
     const auto chosen =
         chooseFromList(this, kChangeKindDialogKey, qt(uiText("ChM")), choice.captions,
                        static_cast<int>(current - choice.kinds.begin()));
-    if (chosen) {
-        changeKind(choice.kinds[static_cast<std::size_t>(*chosen)]);
+    if (!chosen) {
+        return;
     }
+    const int kind = choice.kinds[static_cast<std::size_t>(*chosen)];
+    if (pair_) {
+        changeKind(kind);
+        return;
+    }
+    KindChange change = planKindChange(chart_, secondChart(), kind, presentUtJd(), secondPlace());
+    if (change.asksMoment) {
+        const std::optional<double> localJd = askMoment(this, change.moment);
+        if (!localJd) {
+            return;
+        }
+        setKindChangeMoment(change, *localJd);
+    }
+    applyKindChange(change);
 }
 
 void ChartWindow::chooseOrbFile()
@@ -418,6 +556,14 @@ void ChartWindow::setWheelByHouses(bool byHouses)
 void ChartWindow::paintChart(QPainter& painter, const QRectF& area, bool forPrinter,
                              int dotsPerInch) const
 {
+    const wheel::WheelDrawing drawing = wheelDrawing(area);
+    const wheel::PaintStyle style =
+        forPrinter ? wheel::printPaintStyle(dotsPerInch) : wheel::screenPaintStyle();
+    wheel::paintWheel(painter, drawing, style, area);
+}
+
+wheel::WheelDrawing ChartWindow::wheelDrawing(const QRectF& area) const
+{
     wheel::WheelInput input;
     input.chart = &chart_;
     input.second = pair_ ? &*second_ : nullptr;
@@ -427,10 +573,8 @@ void ChartWindow::paintChart(QPainter& painter, const QRectF& area, bool forPrin
     input.halfHeight = static_cast<int>(area.height() / 2.0);
     input.centre = wheel::WheelPoint{area.center().x(), area.center().y()};
     input.options = wheel::wheelOptionsFromSettings();
-    const wheel::WheelDrawing drawing = wheel::buildWheel(input);
-    const wheel::PaintStyle style =
-        forPrinter ? wheel::printPaintStyle(dotsPerInch) : wheel::screenPaintStyle();
-    wheel::paintWheel(painter, drawing, style, area);
+    input.steadyBodyLevels = kSteadyBodyLevels;
+    return wheel::buildWheel(input);
 }
 
 bool ChartWindow::printToPdf(const QString& fileName)
@@ -467,7 +611,10 @@ bool ChartWindow::printOn(QPrinter& printer)
         return false;
     }
     const QRectF page = printer.pageRect(QPrinter::DevicePixel);
-    paintChart(painter, QRectF(0.0, 0.0, page.width(), page.height()), true, printer.resolution());
+    const wheel::WheelArea area =
+        wheel::printedWheelArea(page.width(), page.height(), printer.resolution());
+    paintChart(painter, QRectF(area.left, area.top, area.width, area.height), true,
+               printer.resolution());
     return painter.end();
 }
 
@@ -494,6 +641,22 @@ void ChartWindow::keyPressEvent(QKeyEvent* event)
         return;
     }
     event->accept();
+}
+
+// ---- The open chart windows -----------------------------------------------------------
+
+void recomputeOpenCharts(const WindowHost& frame)
+{
+    for (ChartWindow* window : frame.chartWindows()) {
+        window->recomputeCharts();
+    }
+}
+
+void applyHouseSettingToOpenCharts(const WindowHost& frame)
+{
+    for (ChartWindow* window : frame.chartWindows()) {
+        window->setHouseSystemOfCharts(programOptions().houseSetting);
+    }
 }
 
 }  // namespace kelm

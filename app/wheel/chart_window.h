@@ -14,18 +14,25 @@
 #include <QWidget>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "app/wheel/wheel_geometry.h"
 #include "chart/aspects.h"
 #include "chart/chart_record.h"
 #include "chart/orb_set.h"
 
+class QAction;
+class QMenu;
 class QPainter;
 class QPrinter;
 class QRectF;
 class QToolBar;
 
 namespace kelm {
+
+class WindowHost;
+struct KindChange;
 
 // The orb file name of a window holds at most this many characters.
 inline constexpr std::size_t kWindowOrbFileMaxChars = 78;
@@ -81,10 +88,23 @@ public:
     bool handleCommand(int commandId);
     bool isCommandEnabled(int commandId) const;
 
-    // Moves the chart by time step 1 or 2 (DelT), forward (+1) or back (-1).
+    // Moves the chart by time step 1 or 2 (DelT), forward (+1) or back (-1),
+    // against the window's base chart.
     void stepInTime(int step, int direction);
     // The window's operations without their dialogs.
+    // Another kind (planKindChange): a natal chart stays the window's base
+    // and a kind against a base gets the moment offered, the present one at
+    // the residence unless the chart already is of another moment; the
+    // window shows the new chart with the kind's orb file.
     void changeKind(int chartKind);
+    // The same at a local time (Julian day) of the place offered. A pair
+    // window computes its first chart from the inner one at its own moment.
+    void changeKind(int chartKind, double localJd);
+    // The window's charts (its base first) computed again with the
+    // calculation settings in force, each with its own kind.
+    void recomputeCharts();
+    // Every chart of the window takes the house system, then recomputeCharts.
+    void setHouseSystemOfCharts(int houseSystem);
     void changeOrbFile(const std::string& orbFile);
     // Chart 1 (the window's chart) or 2 (the inner chart of a pair window).
     void changeHouseSystem(int chartNumber, int houseSystem);
@@ -97,6 +117,11 @@ public:
     bool printToPdf(const QString& fileName);
     // Draws the wheel and the headers into an area of any paint device.
     void paintChart(QPainter& painter, const QRectF& area, bool forPrinter, int dotsPerInch) const;
+    // The drawing of the wheel in an area (device units).
+    wheel::WheelDrawing wheelDrawing(const QRectF& area) const;
+    // The context menu MKART in the window's state: commands it cannot carry
+    // out disabled, the active wheel view checked. The caller owns it.
+    QMenu* makeWindowMenu();
 
     // On-line mode: every periodSeconds seconds timer 2 sets the chart to the
     // present moment at its place (showPresentMoment), until the window
@@ -124,6 +149,8 @@ private:
     void afterChartChange();
     void showContextMenu(const QPoint& globalPosition);
     void chooseKind();
+    void applyKindChange(const KindChange& change);
+    void refreshStepTips();
     void chooseOrbFile();
     void chooseHouseSystem(int chartNumber);
     void openOverlay();
@@ -139,7 +166,16 @@ private:
     AspectMatrix aspects_{};
     std::vector<OrbEntry> orbSet_;
     QToolBar* toolBar_ = nullptr;
+    std::vector<std::pair<QAction*, int>> stepActions_;  // the tool bar's moves and their step
     QWidget* wheelView_ = nullptr;
 };
+
+// For the settings dialogs: every open chart window of the frame computes
+// its charts again after a calculation setting (nodes, Black Moon,
+// heliocentric positions) changed.
+void recomputeOpenCharts(const WindowHost& frame);
+// Every open chart window takes the house system of the settings (HouseSet)
+// for its charts and computes them again.
+void applyHouseSettingToOpenCharts(const WindowHost& frame);
 
 }  // namespace kelm

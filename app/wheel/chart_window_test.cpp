@@ -3,6 +3,10 @@
 
 #include "app/wheel/chart_window.h"
 
+#include <QAction>
+#include <QMenu>
+#include <QToolBar>
+
 #include <QApplication>
 #include <QFile>
 #include <QImage>
@@ -10,6 +14,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QTimer>
 #include <QPainter>
 #include <QSet>
@@ -23,13 +29,19 @@
 #include "astro/angles.h"
 #include "astro/calendar.h"
 #include "astro/ephemeris.h"
+#include "app/frame/status_text.h"
 #include "chart/chart.h"
 #include "chart/chart_state.h"
+#include "app/frame/qt_menus.h"
+#include "app/frame/window_host.h"
+#include "app/wheel/wheel_geometry.h"
 #include "config/menu.h"
+#include "config/options.h"
 #include "config/settings.h"
 #include "config/ui_texts.h"
 #include "db/chart_cards.h"
 #include "testing/core_test.h"
+#include "testing/swetest.h"
 
 namespace kelm {
 namespace {
@@ -82,6 +94,14 @@ protected:
         const ChartRecord* second = window.secondChart();
         return second != nullptr ? second->name : std::string("<none>");
     }
+    // The window's second chart, or a chart of kind 0 when it has none.
+    static ChartRecord secondOf(const ChartWindow& window)
+    {
+        const ChartRecord* second = window.secondChart();
+        ChartRecord none;
+        none.chartKind = 0;
+        return second != nullptr ? *second : none;
+    }
     static int secondHouseSystem(const ChartWindow& window)
     {
         const ChartRecord* second = window.secondChart();
@@ -121,6 +141,11 @@ protected:
             }
             dialog.accept();
         };
+    }
+
+    static double presentLocalJdInTver()
+    {
+        return std::floor((presentUtJd() + 2.0 / 24.0) * 86400.0) / 86400.0;
     }
 
     static bool everyBodyPairIsASquare(const AspectMatrix& matrix)
@@ -206,14 +231,97 @@ TEST_F(ChartWindowTest, ChangingTheKindComputesFromTheBaseWithTheKindsOrbFile)
     EXPECT_EQ(window.windowTitle().toStdString(), "Test       (Вторичные прогрессии)");
 }
 
+// A window of a natal chart turned into a transit and then a secondary
+// progression: the natal chart stays the base, the planets are those of the
+// moment asked for (reference: swetest at that moment).
+TEST_F(ChartWindowTest, KindChangesKeepTheNatalBaseAndComputeTheMomentAskedFor)
+{
+    // The residence: Tver, two hours east (the status-line place).
+    secondPlace().place = "Тверь";
+    secondPlace().latitude = 56.51;
+    secondPlace().longitude = 35.54;
+    secondPlace().gmtCorrection = -2.0 / 24.0;
+    const ChartRecord natal = natalChart("Test", 1990);
+    ChartWindow window(natal, "square.ao");
+
+    // The dialog offers the present moment in Tver; the user types
+    // 01.03.2024 02:00:00, which is 00:00 UT (JD 2460370.5).
+    std::string kindTitle;
+    int rows = 0;
+    QString offered;
+    onNextDialog([&](QDialog& dialog) {
+        chooseRow(2, &kindTitle, &rows)(dialog);  // the third item: kind 3, the transit
+        onNextDialog([&offered](QDialog& moment) {
+            auto* edit = moment.findChild<QLineEdit*>();
+            ASSERT_NE(edit, nullptr);
+            offered = edit->text();
+            edit->setText(QStringLiteral("01.03.2024 02:00:00"));
+            auto* buttons = moment.findChild<QDialogButtonBox*>();
+            ASSERT_NE(buttons, nullptr);
+            buttons->button(QDialogButtonBox::Ok)->click();
+        });
+    });
+    const double before = presentLocalJdInTver();
+    ASSERT_TRUE(window.handleCommand(kChangeKindCommand));
+    const double after = presentLocalJdInTver();
+    const double offeredJd = parseDateTime(offered.toStdString(), false);
+    EXPECT_GE(offeredJd, before - 1.0 / 86400.0) << offered.toStdString();
+    EXPECT_LE(offeredJd, after + 1.0 / 86400.0) << offered.toStdString();
+
+    const double transitUt = 2460370.5;
+    const ChartRecord& transit = window.chart();
+    EXPECT_EQ(transit.chartKind, 3);
+    EXPECT_NEAR(transit.utJd, transitUt, kJdTolerance);
+    EXPECT_EQ(transit.place, "Тверь");
+    const std::vector<double> planets = testing::swetestLongitudes(transitUt, "0123456789");
+    ASSERT_EQ(planets.size(), 10U);
+    for (int body = 1; body <= 10; ++body) {
+        EXPECT_NEAR(transit.points[static_cast<std::size_t>(body)],
+                    planets[static_cast<std::size_t>(body - 1)], 1e-5)
+            << body;
+    }
+    EXPECT_EQ(secondOf(window).chartKind, 2);
+    EXPECT_EQ(secondOf(window).utJd, natal.utJd);
+    const std::vector<std::string> header = wheel::chartHeaderLines(transit);
+    EXPECT_EQ(header[1], "01.03.2024 02:00:00");
+    EXPECT_NE(std::find(header.begin(), header.end(), "База: Test 15.06.1990 12:00:00"),
+              header.end());
+
+    // On to the secondary progression for the same moment, from the natal
+    // chart: a day per tropical year after the birth.
+    window.changeKind(6);
+    const double progressedUt = natal.utJd + (transitUt - natal.utJd) / 365.2421;
+    EXPECT_EQ(window.chart().chartKind, 6);
+    EXPECT_NEAR(window.chart().calcJd, progressedUt, kJdTolerance);
+    EXPECT_NEAR(window.chart().points[1], testing::swetestLongitude(progressedUt, '0'), 1e-5);
+    EXPECT_EQ(secondOf(window).utJd, natal.utJd);
+    EXPECT_EQ(secondOf(window).chartKind, 2);
+
+    // A step in time moves the progression, still from the natal chart.
+    programSettings().timeSteps = {365, 0, 0, 0, 1, 0, 0, 0};
+    window.stepInTime(1, 1);
+    EXPECT_NEAR(window.chart().calcJd, natal.utJd + (transitUt + 365.0 - natal.utJd) / 365.2421,
+                kJdTolerance);
+
+    // Back to the natal kind: the natal chart itself.
+    window.changeKind(2);
+    EXPECT_NEAR(window.chart().utJd, natal.utJd, kJdTolerance);
+    EXPECT_NEAR(window.chart().points[1], natal.points[1], 1e-12);
+    EXPECT_EQ(secondOf(window).chartKind, 0);
+}
+
 TEST_F(ChartWindowTest, CommandDialogsChangeTheChart)
 {
     ChartWindow window(natalChart("Test", 1990), "missing.ao");
     std::string title;
     int rows = 0;
 
-    // Change kind: the kinds of MetChet, the sixth item is kind 6.
-    onNextDialog(chooseRow(5, &title, &rows));
+    // Change kind: the kinds of MetChet, the sixth item is kind 6; the
+    // moment offered is taken as it is.
+    onNextDialog([&title, &rows](QDialog& dialog) {
+        chooseRow(5, &title, &rows)(dialog);
+        onNextDialog([](QDialog& moment) { moment.accept(); });
+    });
     ASSERT_TRUE(window.handleCommand(kChangeKindCommand));
     EXPECT_EQ(title, "VMet: Изменение метода построения карты");
     EXPECT_EQ(rows, 24);
@@ -355,6 +463,97 @@ TEST_F(ChartWindowTest, DrawsTheWheelWithItsAxesAndColours)
         }
     }
     EXPECT_GT(colours.size(), 50);  // signs, bodies, aspects and anti-aliasing
+}
+
+TEST_F(ChartWindowTest, InnerCircleKeepsItsSizeWhileTheChartStepsThroughTime)
+{
+    // 01.01.2000 12:00 UT at 0 N 0 E, stepped by a day 40 times: the Moon
+    // meets and leaves other bodies (within 5 degrees they stack), which
+    // moved the inner circle between 191, 170 and 149 of a 600 x 600 area.
+    programSettings().timeSteps = {1, 0, 0, 0, 1, 0, 0, 0};
+    ChartRecord chart;
+    chart.lunarDay = -1;
+    computeChart(chart, &chart, 2);
+    ChartWindow window(chart, "square.ao");
+    const QRectF area(0, 0, 600, 600);
+    const int first = window.wheelDrawing(area).layout.first.bodies.ringInner;
+    for (int day = 1; day <= 40; ++day) {
+        window.stepInTime(1, 1);
+        EXPECT_EQ(window.wheelDrawing(area).layout.first.bodies.ringInner, first) << day;
+    }
+}
+
+// The frame as the settings dialogs see it, holding the test's windows.
+class WindowList final : public WindowHost {
+public:
+    explicit WindowList(std::vector<ChartWindow*> windows) : windows_(std::move(windows)) {}
+    QWidget* dialogParent() override { return nullptr; }
+    ChartWindow* openChartWindow(const ChartRecord&, const std::string&, const std::string&) override
+    {
+        return nullptr;
+    }
+    std::vector<ChartWindow*> chartWindows() const override { return windows_; }
+    StatusLine* statusLine() const override { return nullptr; }
+
+private:
+    std::vector<ChartWindow*> windows_;
+};
+
+TEST_F(ChartWindowTest, SettingsApplyToEveryOpenChartAndHeliocentricIsInTheHeader)
+{
+    ChartWindow single(natalChart("Anna", 1990), "square.ao");
+    std::unique_ptr<ChartWindow> pair(single.makeOverlayWindow());
+    const WindowList frame({&single, pair.get()});
+
+    // Heliocentric positions: Mars of every chart as swetest gives it
+    // heliocentrically (swetest -bj<utJd> -ut -p4 -fl -head -hel).
+    programOptions().optionBytes[kOptHeliocentric] = 1;
+    recomputeOpenCharts(frame);
+    for (const ChartRecord& chart : {single.chart(), pair->chart(), secondOf(*pair)}) {
+        const std::vector<double> mars = testing::swetestLongitudes(chart.utJd, "4", "-hel");
+        ASSERT_EQ(mars.size(), 1U);
+        EXPECT_NEAR(chart.points[5], mars[0], 1e-5) << chart.name;
+        EXPECT_TRUE(chart.heliocentric) << chart.name;
+        const std::vector<std::string> header = wheel::chartHeaderLines(chart);
+        EXPECT_EQ(header.back(), "гелиоцентрическая") << chart.name;
+    }
+
+    // The house system of the settings: equal houses in every open chart.
+    programOptions().houseSetting = 6;
+    applyHouseSettingToOpenCharts(frame);
+    for (const ChartRecord& chart : {single.chart(), pair->chart(), secondOf(*pair)}) {
+        EXPECT_EQ(chart.houseSystem, 6) << chart.name;
+        EXPECT_NEAR(separation(chart.points[18], chart.points[17]), 30.0, 1e-9) << chart.name;
+    }
+}
+
+TEST_F(ChartWindowTest, StepButtonsTellTheStepInForceAndTheMenuChecksTheWheelView)
+{
+    programSettings().timeSteps = {1, 0, 0, 0, 1, 0, 0, 0};
+    ChartWindow window(natalChart("Test", 1990), "square.ao");
+    // The steps change in the settings while the window is open.
+    programSettings().timeSteps = {0, 2, 0, 0, 3, 0, 0, 0};
+    auto* toolBar = window.findChild<QToolBar*>();
+    ASSERT_NE(toolBar, nullptr);
+    const QList<QAction*> moves = toolBar->actions();
+    ASSERT_EQ(moves.size(), 4);
+    for (QAction* move : moves) {
+        move->hover();
+    }
+    EXPECT_EQ(moves[0]->toolTip().toStdString(), "Назад на шаг 2 (PageDown): 3 д 0 ч 0 мин 0 с");
+    EXPECT_EQ(moves[1]->toolTip().toStdString(), "Назад на шаг 1 (-): 0 д 2 ч 0 мин 0 с");
+
+    for (const bool byHouses : {false, true}) {
+        ASSERT_TRUE(window.handleCommand(byHouses ? kWheelByHousesCommand : kWheelBySignsCommand));
+        std::unique_ptr<QMenu> menu(window.makeWindowMenu());
+        QAction* bySigns = findCommandAction(*menu, kWheelBySignsCommand);
+        QAction* byHousesAction = findCommandAction(*menu, kWheelByHousesCommand);
+        ASSERT_NE(bySigns, nullptr);
+        ASSERT_NE(byHousesAction, nullptr);
+        EXPECT_TRUE(bySigns->isCheckable());
+        EXPECT_EQ(bySigns->isChecked(), !byHouses);
+        EXPECT_EQ(byHousesAction->isChecked(), byHouses);
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "astro/constants.h"
 #include "astro/houses.h"
 #include "chart/chart.h"
+#include "chart/kind_change.h"
 #include "config/options.h"
 #include "config/ui_texts.h"
 
@@ -23,6 +24,11 @@ constexpr int kSignCount = 12;
 constexpr double kArrowHalfWidthDeg = 1.5;   // the two lines of an arrowhead
 constexpr double kAxisSymbolOffsetDeg = 3.0; // axis and Vertex symbols beside their line
 constexpr double kHalfArcMinuteDeg = 0.5 / 60.0;
+
+// Header lines: the base chart of a transit, progression or direction, and
+// the mark of heliocentric positions.
+constexpr const char* kBaseChartLineFormat = "База: %s";
+constexpr const char* kHeliocentricLine = "гелиоцентрическая";
 
 // Glyph and text sizes, as fractions of the ring or step they sit in.
 constexpr double kSignGlyphShare = 0.7;         // of the sign ring's width
@@ -45,6 +51,30 @@ bool maskBit(std::int32_t mask, int bit)
 bool isAxisCusp(int house) { return house == 1 || house == 4 || house == 7 || house == 10; }
 
 double cuspOf(const ChartRecord& chart, int house) { return chart.points[kFirstCusp + house - 1]; }
+
+// The angle drawn in place of axis cusp 1, 4, 7 or 10: the Ascendant, the
+// Imum Coeli, the Descendant, the Midheaven.
+double axisLongitude(const ChartRecord& chart, int house)
+{
+    switch (house) {
+    case 1:
+        return chart.ascendant;
+    case 4:
+        return opposite(chart.midheaven);
+    case 7:
+        return opposite(chart.ascendant);
+    default:
+        return chart.midheaven;
+    }
+}
+
+// Closer than this (degrees) a cusp is the axis itself.
+constexpr double kSameLongitudeDeg = 1e-6;
+
+bool cuspIsItsAxis(const ChartRecord& chart, int house)
+{
+    return separation(cuspOf(chart, house), axisLongitude(chart, house)) < kSameLongitudeDeg;
+}
 
 // Middle of house h along the house (the arc from cusp h to cusp h + 1).
 double houseMiddle(const ChartRecord& chart, int house)
@@ -183,14 +213,18 @@ private:
         }
     }
 
-    // Cusp lines from lineInner to lineOuter (the axes by the chart's rings),
-    // house numbers and cusp degrees in the chart's cusp ring.
+    // Cusp lines from lineInner to lineOuter, the axes at the chart's angles
+    // in place of cusps 1, 4, 7 and 10 (which are cusps of their own where
+    // the house system begins its houses elsewhere), house numbers and cusp
+    // degrees in the chart's cusp ring.
     void addHouses(const ChartRecord& chart, const ChartRings& rings, int lineInner, int lineOuter)
     {
         for (int house = 1; house <= kHouseCount; ++house) {
-            if (isAxisCusp(house)) {
+            const bool isAxis = isAxisCusp(house);
+            if (isAxis) {
                 addAxis(chart, house, rings.axesWithArrows, lineInner, lineOuter);
-            } else {
+            }
+            if (!isAxis || !cuspIsItsAxis(chart, house)) {
                 addLine(atLongitude(lineInner, cuspOf(chart, house)),
                         atLongitude(lineOuter, cuspOf(chart, house)), LineStyle::Normal,
                         ItemColour{ColourRole::HouseCusps});
@@ -222,7 +256,7 @@ private:
     void addAxis(const ChartRecord& chart, int house, bool withArrow, int lineInner, int lineOuter)
     {
         const ItemColour colour{ColourRole::Axes};
-        const double longitude = cuspOf(chart, house);
+        const double longitude = axisLongitude(chart, house);
         const double angle = theta(longitude);
         if (!withArrow) {
             addLine(at(lineInner, angle), at(lineOuter, angle), LineStyle::Thick, colour);
@@ -631,6 +665,16 @@ std::vector<std::string> chartHeaderLines(const ChartRecord& chart)
     if (showsSource) {
         lines.emplace_back(formatDateTime(chart.reference.localJd));
     }
+    if (kindShowsMomentAgainstBase(chart.chartKind)) {
+        // An unnamed base shows its moment alone.
+        const std::string base = chart.baseName.empty()
+                                     ? formatDateTime(chart.baseLocalJd)
+                                     : chart.baseName + ' ' + formatDateTime(chart.baseLocalJd);
+        lines.push_back(fillUiText(kBaseChartLineFormat, {base}));
+    }
+    if (chart.heliocentric) {
+        lines.emplace_back(kHeliocentricLine);
+    }
     return lines;
 }
 
@@ -653,6 +697,12 @@ WheelLayout layoutWheel(const WheelInput& input)
     layout.first.cuspRingOuter = layout.radii.tickInner;
     layout.first.cuspRingInner = layout.radii.houseInner;
     layout.first.axesWithArrows = !layout.overlay;
+    if (!layout.overlay && input.steadyBodyLevels > 1) {
+        BodyPlacement& bodies = layout.first.bodies;
+        const int steady =
+            bodies.startRadius - (input.steadyBodyLevels - 1) * bodies.step - bodies.step / 2;
+        bodies.ringInner = std::max(0, std::min(bodies.ringInner, steady));
+    }
     layout.aspectRadius = layout.first.bodies.ringInner;
     if (!layout.overlay) {
         return layout;
@@ -680,6 +730,13 @@ WheelDrawing buildWheel(const WheelInput& input)
     }
     drawing.headerTextSize = std::max(1.0, kHeaderTextShare * drawing.layout.radii.outer);
     return drawing;
+}
+
+WheelArea printedWheelArea(double pageWidth, double pageHeight, int dotsPerInch)
+{
+    const double margin = kPrintMarginInches * dotsPerInch;
+    return WheelArea{margin, margin, std::max(1.0, pageWidth - 2.0 * margin),
+                     std::max(1.0, pageHeight - 2.0 * margin)};
 }
 
 }  // namespace kelm::wheel

@@ -209,7 +209,9 @@ std::string chartKindName(int chartKind);
 
 // The header texts of a chart: name, local date and time, place with its
 // coordinates, kind name (and the moment of the source chart for harmonic
-// charts and the returns 100..102).
+// charts and the returns 100..102); for a chart of a moment against a base
+// (a transit, progression, direction) the base's name and moment after
+// "База: "; "гелиоцентрическая" when the bodies are heliocentric.
 std::vector<std::string> chartHeaderLines(const ChartRecord& chart);
 
 // ---- The drawing ---------------------------------------------------------------
@@ -295,6 +297,12 @@ struct WheelInput {
     int halfHeight = 0;
     WheelPoint centre;
     WheelOptions options;
+    // A one-chart wheel whose inner circle leaves room for this many levels
+    // of stacked bodies (r0, r0 - e, ...) even when fewer are stacked, so
+    // that it keeps its size while the chart steps through time and bodies
+    // meet and part; only a deeper stack moves it. 1: as deep as the
+    // placement needs.
+    int steadyBodyLevels = 1;
 };
 
 // The rings of one chart in a drawing.
@@ -326,5 +334,22 @@ struct WheelDrawing {
 };
 
 WheelDrawing buildWheel(const WheelInput& input);
+
+// ---- Printing --------------------------------------------------------------------
+
+// The printed wheel and its headers keep this distance from the edges of the
+// page: a PDF page, and some printers, have no margin of their own, and the
+// axis symbols reach beyond the wheel.
+inline constexpr double kPrintMarginInches = 0.5;
+
+struct WheelArea {
+    double left = 0.0;
+    double top = 0.0;
+    double width = 0.0;
+    double height = 0.0;
+};
+
+// The part of a page (device units) the printed drawing takes.
+WheelArea printedWheelArea(double pageWidth, double pageHeight, int dotsPerInch);
 
 }  // namespace kelm::wheel

@@ -35,6 +35,8 @@ ChartRecord unequalHouseChart()
         chart.speeds[static_cast<std::size_t>(body)] = 1.0;
     }
     chart.points[29] = 200.0;  // the Vertex
+    chart.ascendant = 100.0;   // cusp 1
+    chart.midheaven = 10.0;    // cusp 10
     return chart;
 }
 
@@ -261,6 +263,34 @@ TEST(WheelLayout, SixteenBodiesInFourDegreesForceTheSecondPass)
     }
     EXPECT_EQ(placement.ringInner, 40);
     EXPECT_EQ(layout.aspectRadius, 40);
+}
+
+TEST(WheelLayout, SteadyRingKeepsItsSizeWhileBodiesMeetAndPart)
+{
+    // r0 = 201, d = e = 21. Room for three levels: the inner circle at
+    // 201 - 2*21 - 10 = 149 whether nothing is stacked (the placement alone
+    // would give 191), two bodies meet (170) or three (149); four bodies
+    // within 5 degrees need 201 - 3*21 - 10 = 128 and get it.
+    ChartRecord chart = unequalHouseChart();
+    WheelInput input = inputFor(chart, WheelOptions{});
+    input.steadyBodyLevels = 3;
+    const struct {
+        int stacked;  // bodies 1..n put within 5 degrees of one another
+        int placedRing;
+        int steadyRing;
+    } cases[] = {{1, 191, 149}, {2, 170, 149}, {3, 149, 149}, {4, 128, 128}};
+    for (const auto& c : cases) {
+        for (int body = 1; body <= 10; ++body) {
+            chart.points[static_cast<std::size_t>(body)] =
+                body <= c.stacked ? 300.0 + body : 20.0 * body;
+        }
+        input.steadyBodyLevels = 1;
+        EXPECT_EQ(layoutWheel(input).first.bodies.ringInner, c.placedRing) << c.stacked;
+        input.steadyBodyLevels = 3;
+        const WheelLayout steady = layoutWheel(input);
+        EXPECT_EQ(steady.first.bodies.ringInner, c.steadyRing) << c.stacked;
+        EXPECT_EQ(steady.aspectRadius, c.steadyRing) << c.stacked;
+    }
 }
 
 TEST(WheelLayout, DisplayMaskChoosesBodiesAndLots)
@@ -519,6 +549,82 @@ TEST(WheelDrawing, AxesCarryArrowsOutsideTheWheel)
     }
 }
 
+// Screen angle (degrees, [0, 360)) of a point seen from the centre.
+double screenAngleOf(WheelPoint point, WheelPoint centre)
+{
+    return std::fmod(std::atan2(point.y - centre.y, point.x - centre.x) * 180.0 / std::numbers::pi + 360.0,
+                     360.0);
+}
+
+TEST(WheelDrawing, CuspTenOfEqualHousesIsACuspAndTheMidheavenKeepsItsPlace)
+{
+    // Equal houses from the Ascendant at 100: cusp 10 at 10 and cusp 4 at
+    // 190, while the Midheaven lies at 25 and the Imum Coeli at 205. With the
+    // Ascendant at screen angle 0, clockwise, a longitude L lies at L - 100:
+    // the Midheaven at 285, the Imum Coeli at 105, cusp 10 at 270, cusp 4 at 90.
+    ChartRecord chart = unequalHouseChart();
+    chart.houseSystem = 6;
+    for (int house = 0; house < 12; ++house) {
+        chart.points[static_cast<std::size_t>(17 + house)] = std::fmod(100.0 + 30.0 * house, 360.0);
+    }
+    chart.midheaven = 25.0;
+    const WheelPoint centre{400.0, 300.0};
+    const WheelDrawing drawing = buildWheel(inputFor(chart, WheelOptions{}));
+
+    // The four axes, three lines each: Ascendant, Imum Coeli, Descendant, Midheaven.
+    const auto axes = linesOfRole(drawing, ColourRole::Axes);
+    ASSERT_EQ(axes.size(), 12U);
+    const double axisAngles[4] = {0.0, 105.0, 180.0, 285.0};
+    for (std::size_t axis = 0; axis < 4; ++axis) {
+        EXPECT_NEAR(screenAngleOf(axes[3 * axis].to, centre), axisAngles[axis], 1e-9) << axis;
+    }
+    // The Midheaven's symbol at 17R/16 = 286, 3 degrees further on.
+    int midheavenSymbols = 0;
+    for (const GlyphItem& glyph : itemsOf<GlyphItem>(drawing)) {
+        if (glyph.kind == glyphs::SymbolKind::Angle && glyph.number == 10) {
+            ++midheavenSymbols;
+            EXPECT_NEAR(screenAngleOf(glyph.at, centre), 288.0, 1e-9);
+            EXPECT_NEAR(distance(glyph.at, centre), 286.0, 1e-9);
+        }
+    }
+    EXPECT_EQ(midheavenSymbols, 1);
+    // Cusps 10 and 4 are drawn as the other cusps are, from Rb to Rt; cusps 1
+    // and 7 are the axes themselves.
+    const auto cusps = linesOfRole(drawing, ColourRole::HouseCusps);
+    ASSERT_EQ(cusps.size(), 10U);
+    std::set<long> cuspAngles;
+    for (const LineItem& cusp : cusps) {
+        cuspAngles.insert(std::lround(screenAngleOf(cusp.to, centre)));
+        EXPECT_NEAR(distance(cusp.to, centre), 235.0, 1e-9);
+    }
+    EXPECT_EQ(cuspAngles, (std::set<long>{30, 60, 90, 120, 150, 210, 240, 270, 300, 330}));
+}
+
+TEST(WheelDrawing, PrintedWheelKeepsItsSymbolsOffTheEdgeOfThePage)
+{
+    // An A4 page at 600 dpi: 4961 x 7016 dots. Filling the whole page, the
+    // Ascendant's symbol (at 17R/16, 3 degrees on) came within some 60 dots
+    // (2.5 mm) of the edge. Every symbol and text now keeps 0.4 inch (240
+    // dots) of paper around it, counting its whole size beyond its centre.
+    const ChartRecord chart = unequalHouseChart();
+    const WheelArea area = printedWheelArea(4961.0, 7016.0, 600);
+    WheelInput input = inputFor(chart, WheelOptions{});
+    input.halfWidth = static_cast<int>(area.width / 2.0);
+    input.halfHeight = static_cast<int>(area.height / 2.0);
+    input.centre = WheelPoint{area.left + area.width / 2.0, area.top + area.height / 2.0};
+    const WheelDrawing drawing = buildWheel(input);
+    const double keep = 240.0;
+    int checked = 0;
+    for (const GlyphItem& glyph : itemsOf<GlyphItem>(drawing)) {
+        ++checked;
+        EXPECT_GE(glyph.at.x - glyph.size, keep);
+        EXPECT_LE(glyph.at.x + glyph.size, 4961.0 - keep);
+        EXPECT_GE(glyph.at.y - glyph.size, keep);
+        EXPECT_LE(glyph.at.y + glyph.size, 7016.0 - keep);
+    }
+    EXPECT_GT(checked, 24);  // signs, house numbers, bodies, the axes
+}
+
 TEST(WheelDrawing, ZodiacHouseSystemHasNoHouseRing)
 {
     ChartRecord chart = unequalHouseChart();
@@ -596,6 +702,38 @@ TEST_F(WheelSettingsTest, OptionsComeFromTheOptionBytesAndMasks)
     EXPECT_TRUE(changed.byHouses);
     EXPECT_TRUE(changed.degreeNumbers);
     EXPECT_EQ(changed.displayMask, 0x70000);
+}
+
+TEST_F(WheelSettingsTest, HeaderShowsTheBaseOfATransitAndHeliocentricPositions)
+{
+    // A transit of 01.03.2024 02:00 over the natal chart of 15.06.1990 12:00
+    // (JD 2448058.0), with heliocentric bodies.
+    ChartRecord transit;
+    transit.name = "Анна";
+    transit.chartKind = 3;
+    transit.localJd = 2460370.5 + 2.0 / 24.0;
+    transit.baseName = "Анна";
+    transit.baseLocalJd = 2448058.0;
+    transit.heliocentric = true;
+    const std::vector<std::string> lines = chartHeaderLines(transit);
+    ASSERT_GE(lines.size(), 2U);
+    EXPECT_EQ(lines[1], "01.03.2024 02:00:00");
+    EXPECT_EQ(lines[lines.size() - 2], "База: Анна 15.06.1990 12:00:00");
+    EXPECT_EQ(lines.back(), "гелиоцентрическая");
+    // A base without a name: its moment alone.
+    transit.baseName.clear();
+    const std::vector<std::string> unnamed = chartHeaderLines(transit);
+    ASSERT_GE(unnamed.size(), 2U);
+    EXPECT_EQ(unnamed[unnamed.size() - 2], "База: 15.06.1990 12:00:00");
+
+    // A natal chart has no base line; geocentric bodies no mark.
+    ChartRecord natal = transit;
+    natal.chartKind = 2;
+    natal.heliocentric = false;
+    for (const std::string& line : chartHeaderLines(natal)) {
+        EXPECT_EQ(line.find("База"), std::string::npos) << line;
+        EXPECT_EQ(line.find("гелиоцентр"), std::string::npos) << line;
+    }
 }
 
 }  // namespace
