@@ -79,7 +79,8 @@ TEST(CommandTable, LooksIdsUpAndKnowsWhichAreAvailable)
     EXPECT_EQ(findCommand(601)->target, CommandTarget::Frame);
     EXPECT_TRUE(isCommandAvailable(601));
     EXPECT_TRUE(isCommandAvailable(3001));
-    EXPECT_FALSE(isCommandAvailable(310));   // printer settings: a dialog built later
+    EXPECT_TRUE(isCommandAvailable(310));    // printer settings
+    EXPECT_FALSE(isCommandAvailable(211));   // rectification: built later
     EXPECT_EQ(findCommand(0), nullptr);
     EXPECT_EQ(findCommand(7777), nullptr);
     EXPECT_FALSE(isCommandAvailable(7777));

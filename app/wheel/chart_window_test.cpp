@@ -492,6 +492,7 @@ public:
     {
         return nullptr;
     }
+    void addChartWindow(ChartWindow*) override {}
     std::vector<ChartWindow*> chartWindows() const override { return windows_; }
     StatusLine* statusLine() const override { return nullptr; }
 
