@@ -31,6 +31,16 @@ namespace {
 constexpr int kNatalCardChartKind = 2;
 constexpr const char* kCardTooLong = "Карточка %s не записана: её поля не помещаются в карточку базы данных";
 constexpr const char* kCardKeyRefused = "Карточка %s не записана: неверный ключ";
+constexpr const char* kReferenceDatabaseQuestion =
+    "База данных %s - справочник городов и настроек, карты в неё не записываются.\n"
+    "Записать карту в базу данных %s (%s) и сделать её текущей?\n"
+    "(Другую базу можно выбрать в меню \"База данных\".)";
+constexpr const char* kReferenceDatabaseRefused =
+    "База данных %s - справочник городов и настроек, карты в неё не записываются. "
+    "Выберите или создайте базу данных для карт.";
+constexpr const char* kSameCardQuestion =
+    "В базе данных %s уже есть карта \"%s\" на %s %s.\nЗаписать ещё одну?";
+constexpr const char* kCardSaved = "Карта записана в базу данных %s";
 
 
 // The integer at the start of the text (blanks and a sign allowed before it);
@@ -91,6 +101,18 @@ std::string openDatabaseDescription()
         return {};
     }
     return cardTextToUtf8(fields[kDescriptionField]);
+}
+
+// The description of a database for a title, without a warning: "" when the
+// database does not open.
+std::string descriptionForTitle(const std::string& baseName)
+{
+    std::string description;
+    if (openDatabase(baseName, DatabaseMode::Read) == 0) {
+        description = openDatabaseDescription();
+        closeDatabase();
+    }
+    return description;
 }
 
 // The whole cards of the current database for the keys that are there, with
@@ -263,7 +285,54 @@ CardFields cardFromChart(const ChartRecord& chart)
     return card;
 }
 
-std::string saveChartAsCard(const ChartRecord& chart) { return writeChartCard({}, cardFromChart(chart)); }
+std::optional<std::string> findChartCardOfMoment(const CardFields& card)
+{
+    if (!openCurrent(DatabaseMode::Read)) {
+        return std::nullopt;
+    }
+    const auto same = [](std::string_view stored, const std::string& wanted) {
+        return trimmed(cardTextToUtf8(std::string(stored))) == trimmed(wanted);
+    };
+    std::string found;
+    for (const std::string& key : listCards(kChartCardPrefix, 0)) {
+        CardFields stored;
+        if (readCard(key, stored) && same(stored[kCardNameField], card[kCardNameField]) &&
+            same(stored[kCardDateField], card[kCardDateField]) &&
+            same(stored[kCardTimeField], card[kCardTimeField])) {
+            found = key;
+            break;
+        }
+    }
+    closeDatabase();
+    return found;
+}
+
+std::string saveChartAsCard(const ChartRecord& chart)
+{
+    if (isReferenceDatabase(currentBase())) {
+        const std::string question = fillUiText(kReferenceDatabaseQuestion, {currentBase(), kUserChartDatabase,
+                                                                            kUserChartDatabaseDescription});
+        if (!askYesNo(kQuestionCaption, question) || !ensureUserChartDatabase()) {
+            return {};
+        }
+        makeDatabaseCurrent(kUserChartDatabase);
+    }
+    const CardFields card = cardFromChart(chart);
+    const auto twin = findChartCardOfMoment(card);
+    if (!twin) {
+        return {};
+    }
+    if (!twin->empty() &&
+        !askYesNo(kQuestionCaption, fillUiText(kSameCardQuestion, {currentBase(), std::string(trimmed(card[kCardNameField])),
+                                                                  card[kCardDateField], card[kCardTimeField]}))) {
+        return {};
+    }
+    const std::string key = writeChartCard({}, card);
+    if (!key.empty()) {
+        showInformation(fillUiText(kCardSaved, {databaseLabel(currentBase())}));
+    }
+    return key;
+}
 
 // ---- Cards of the current database -----------------------------------------
 
@@ -283,6 +352,10 @@ std::optional<CardFields> readChartCard(std::string_view key)
 
 std::string writeChartCard(std::string_view key, const CardFields& card)
 {
+    if (key.empty() && isReferenceDatabase(currentBase())) {
+        showWarning(fillUiText(kReferenceDatabaseRefused, {currentBase()}));
+        return {};
+    }
     if (!openCurrent(DatabaseMode::Write)) {
         return {};
     }
@@ -349,12 +422,7 @@ std::optional<std::vector<ChartListEntry>> loadCurrentChartList()
 
 std::string chartListTitle()
 {
-    std::string description;
-    if (openDatabase(currentBase(), DatabaseMode::Read) == 0) {
-        description = openDatabaseDescription();
-        closeDatabase();
-    }
-    return fillUiText(uiText("DBasaC"), {currentBase(), description});
+    return fillUiText(uiText("DBasaC"), {currentBase(), descriptionForTitle(currentBase())});
 }
 
 std::optional<std::size_t> searchChartList(const std::vector<ChartListEntry>& list,
@@ -412,6 +480,29 @@ std::string databaseListLine(const DatabaseSummary& database)
     std::snprintf(count, sizeof count, "%4d", database.chartCardCount);
     return paddedField(database.baseName, 10) + " " + paddedField(database.description, 40) + " " +
            count;
+}
+
+bool isReferenceDatabase(std::string_view baseName)
+{
+    const std::string name = std::filesystem::path(baseName).filename().string();
+    return foldToUpper(name) == foldToUpper(kReferenceDatabase);
+}
+
+bool ensureUserChartDatabase()
+{
+    std::error_code error;
+    if (std::filesystem::exists(std::string(kUserChartDatabase) + kDatabaseExtension, error)) {
+        return true;
+    }
+    return createDatabase(kUserChartDatabase) == 0 &&
+           setDatabaseDescription(kUserChartDatabase, kUserChartDatabaseDescription);
+}
+
+std::string databaseLabel(const std::string& baseName)
+{
+    const std::string description = descriptionForTitle(baseName);
+    const std::string shown(trimmed(description));
+    return shown.empty() ? baseName : baseName + " (" + shown + ")";
 }
 
 bool createChartDatabase(const std::string& baseName)

@@ -7,6 +7,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "chart/chart_settings.h"
+#include "config/settings.h"
+#include "db/chart_cards.h"
+#include "testing/core_test.h"
 #include "testing/scratch_directory.h"
 
 namespace kelm {
@@ -145,6 +149,70 @@ TEST_F(SeedingTest, AWorkingDirectoryThatCannotBeCreatedIsReported)
 {
     writeFile(scratch_.path() / "plain-file", "x");
     EXPECT_FALSE(seedWorkingDirectory(program_, scratch_.path() / "plain-file" / "kelmar", {}));
+}
+
+// The whole preparation of start-up, as the program runs it, with the
+// settings read afterwards as the first start step reads them.
+class FreshInstallationTest : public testing::CoreTest {
+protected:
+    FreshInstallationTest()
+    {
+        writeFile(program_ / "kelmw.t", "texts");
+        writeFile(program_ / "menu.t", "menus");
+        resetDatabaseState();
+    }
+    ~FreshInstallationTest() override { resetDatabaseState(); }
+
+    std::optional<SeedReport> prepare() const { return prepareWorkingDirectory(program_, home_, {}); }
+
+    fs::path program_ = scratch_.path() / "dist";
+    fs::path home_ = scratch_.path() / "home";
+};
+
+TEST_F(FreshInstallationTest, AWorkingDirectoryWithoutSettingsStartsAsAFreshInstallation)
+{
+    // A directory the launcher creates, and one the user made beforehand
+    // (an empty KELMAR_HOME): both start without a word and with the
+    // user's own chart database as the current one.
+    for (const bool existsBefore : {false, true}) {
+        const fs::path home = scratch_.path() / (existsBefore ? "made-by-user" : "new");
+        if (existsBefore) {
+            fs::create_directories(home);
+        }
+        ASSERT_TRUE(prepareWorkingDirectory(program_, home, {})) << home;
+        EXPECT_TRUE(fs::equivalent(fs::current_path(), home));
+        EXPECT_TRUE(fs::exists(home / "kelm.ini")) << home;
+        EXPECT_EQ(readFile(home / "kelmw.t"), "texts");
+
+        programSettings().chartBaseFile = "abasa";
+        loadSettings();
+        EXPECT_TRUE(platform_.messages.empty()) << platform_.messages.front().text;
+        EXPECT_EQ(programSettings().chartBaseFile, "mycharts") << home;
+        EXPECT_EQ(databaseDescription("mycharts"), "Мои карты");
+        const auto list = loadChartList(0);
+        ASSERT_TRUE(list);
+        EXPECT_TRUE(list->empty());
+    }
+}
+
+TEST_F(FreshInstallationTest, AnInstallationWithSettingsKeepsThemAndItsDatabases)
+{
+    fs::create_directories(home_);
+    writeFile(home_ / "kelm.ini", "BASA=clients\r\nNAME=Пользователь\r\n");
+    const auto report = prepare();
+    ASSERT_TRUE(report);
+    EXPECT_FALSE(fs::exists(home_ / "mycharts.bod"));
+    EXPECT_EQ(readFile(home_ / "kelm.ini"), "BASA=clients\r\nNAME=Пользователь\r\n");
+
+    // A user's database of that name is never made anew: its cards stay.
+    fs::remove(home_ / "kelm.ini");
+    ASSERT_EQ(createDatabase("mycharts"), 0);
+    makeDatabaseCurrent("mycharts");
+    CardFields card;
+    card[kCardNameField] = "Петров";
+    ASSERT_EQ(writeChartCard({}, card), ".000001");
+    ASSERT_TRUE(prepare());
+    EXPECT_EQ(loadChartList(0)->size(), 1U);
 }
 
 }  // namespace
