@@ -15,6 +15,7 @@
 #include "config/ui_texts.h"
 #include "db/card_imports.h"
 #include "db/card_text.h"
+#include "db/database_check.h"
 #include "platform/blanks.h"
 #include "platform/codepage.h"
 #include "platform/file_io.h"
@@ -460,14 +461,25 @@ std::vector<DatabaseSummary> listDatabases()
     const std::string current = foldToUpper(currentBase());
     std::vector<DatabaseSummary> databases;
     for (const std::string& name : names) {
+        DatabaseSummary summary;
+        summary.baseName = name;
+        summary.isCurrent = foldToUpper(name) == current;
+        if (!checkDatabase(name).empty()) {
+            // Damaged files without a card to save (an empty data file, say)
+            // are not a database to work with, nor one to repair.
+            if (readDataFileCards(name).cards.empty()) {
+                continue;
+            }
+            summary.damaged = true;
+            summary.description = kDamagedDatabaseDescription;
+            databases.push_back(std::move(summary));
+            continue;
+        }
         if (openDatabase(name, DatabaseMode::Read) != 0) {
             continue;
         }
-        DatabaseSummary summary;
-        summary.baseName = name;
         summary.description = openDatabaseDescription();
         summary.chartCardCount = static_cast<int>(listCards(kChartCardPrefix, 0).size());
-        summary.isCurrent = foldToUpper(name) == current;
         closeDatabase();
         databases.push_back(std::move(summary));
     }

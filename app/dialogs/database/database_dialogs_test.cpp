@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -541,6 +542,53 @@ TEST_F(DatabaseDialogsTest, TheListCreatesDescribesMakesCurrentAndDeletesDatabas
     EXPECT_FALSE(std::filesystem::exists(scratch_.path() / "alpha.btr"));
     EXPECT_EQ(dialog.list()->count(), 2);
     EXPECT_TRUE(answerer.failures.empty());
+}
+
+TEST_F(DatabaseDialogsTest, ADamagedDatabaseIsListedAndRepairedIntoANewOneWithItsReport)
+{
+    // Two kinds of damage: an index header that makes no sense (the database
+    // does not open), and a first index page whose fill runs past the page
+    // (opening works, reading the index would end the program).
+    const auto damageHeader = [](const std::filesystem::path& index) {
+        std::ofstream(index, std::ios::binary | std::ios::trunc) << "not an index";
+    };
+    const auto damagePage = [](const std::filesystem::path& index) {
+        std::fstream file(index, std::ios::binary | std::ios::in | std::ios::out);
+        file.seekp(2048);  // page 1: its freeBytes
+        file.write("\xff\x7f", 2);
+    };
+    for (const auto& damage : {std::function<void(const std::filesystem::path&)>(damageHeader),
+                               std::function<void(const std::filesystem::path&)>(damagePage)}) {
+        for (const char* name : {"people", "people_r"}) {
+            std::filesystem::remove(scratch_.path() / (std::string(name) + ".bod"));
+            std::filesystem::remove(scratch_.path() / (std::string(name) + ".btr"));
+        }
+        createDatabaseWith("people", {card("Анна", "01.01.1970", "Киев"), card("Борис", "02.02.1980", "Орёл")});
+        damage(scratch_.path() / "people.btr");
+        platform_.messages.clear();
+
+        DatabaseListDialog dialog;
+        ASSERT_EQ(dialog.list()->count(), 2);  // abasa and the damaged one
+        EXPECT_EQ(dialog.selectedBase(), "people");
+        EXPECT_NE(dialog.list()->currentItem()->text().toStdString().find(kDamagedDatabaseDescription),
+                  std::string::npos);
+
+        click(dialog.button(QStringLiteral("Восстановить")));
+        ASSERT_EQ(platform_.messages.size(), 1U);
+        const std::string& report = platform_.messages[0].text;
+        EXPECT_EQ(platform_.messages[0].kind, MessageKind::Information);
+        EXPECT_EQ(report.rfind("Из базы данных people перенесено карточек: ", 0), 0U) << report;
+        EXPECT_NE(report.find("в новую базу данных people_r"), std::string::npos) << report;
+        EXPECT_NE(report.find("Текущая база данных теперь people_r"), std::string::npos) << report;
+        // The damaged one was current: the repaired one takes its place.
+        EXPECT_EQ(programSettings().chartBaseFile, "people_r");
+        ASSERT_EQ(dialog.list()->count(), 3);
+        EXPECT_EQ(dialog.selectedBase(), "people_r");
+        const auto list = loadChartList(0);
+        ASSERT_TRUE(list);
+        ASSERT_EQ(list->size(), 2U);
+        EXPECT_NE((*list)[0].line.find("Анна"), std::string::npos);
+    }
 }
 
 // ---- The commands of the frame -------------------------------------------------------
