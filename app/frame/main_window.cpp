@@ -197,6 +197,7 @@ const std::map<int, MainWindow::FrameHandler>& MainWindow::frameHandlers()
         {kColoursCommand, settings},
         {kOrbBlocksCommand, [](MainWindow& frame, int) { runOrbEditor(frame); }},
         {kStatusLineSettingsCommand, settings},
+        {kExportProgramCommand, settings},
     };
     return handlers;
 }

@@ -1,5 +1,7 @@
 #include "app/launch/working_directory.h"
 
+#include "app/launch/export_program.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -151,6 +153,31 @@ TEST_F(SeedingTest, AWorkingDirectoryThatCannotBeCreatedIsReported)
     EXPECT_FALSE(seedWorkingDirectory(program_, scratch_.path() / "plain-file" / "kelmar", {}));
 }
 
+TEST(ExportProgramDefault, TheDesktopOpenerOfTheSearchPathElseTheProgramsOwnEditor)
+{
+    testing::ScratchDirectory scratch;
+    const fs::path program = scratch.path() / "dist";
+    const fs::path plain = scratch.path() / "plain";     // an xdg-open that cannot be run
+    const fs::path desktop = scratch.path() / "desktop";
+    writeFile(plain / "xdg-open", "not a program");
+    writeFile(desktop / "xdg-open", "#!/bin/sh\n");
+    fs::permissions(desktop / "xdg-open", fs::perms::owner_all);
+    const std::string own = (program / "textvw").string();
+    struct Case {
+        std::string searchPath;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"", own},
+        {"::" + plain.string(), own},
+        {plain.string() + ":" + desktop.string(), (desktop / "xdg-open").string()},
+        {(scratch.path() / "missing").string() + "::" + desktop.string() + ":", (desktop / "xdg-open").string()},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(defaultExportProgram(c.searchPath, program), c.expected) << c.searchPath;
+    }
+}
+
 // The whole preparation of start-up, as the program runs it, with the
 // settings read afterwards as the first start step reads them.
 class FreshInstallationTest : public testing::CoreTest {
@@ -176,6 +203,7 @@ TEST_F(FreshInstallationTest, AWorkingDirectoryWithoutSettingsStartsAsAFreshInst
     // user's own chart database as the current one.
     for (const bool existsBefore : {false, true}) {
         const fs::path home = scratch_.path() / (existsBefore ? "made-by-user" : "new");
+        testing::resetCoreState();  // a new process
         if (existsBefore) {
             fs::create_directories(home);
         }
@@ -192,6 +220,15 @@ TEST_F(FreshInstallationTest, AWorkingDirectoryWithoutSettingsStartsAsAFreshInst
         const auto list = loadChartList(0);
         ASSERT_TRUE(list);
         EXPECT_TRUE(list->empty());
+
+        // Start-up fills the export program that a fresh settings file leaves empty.
+        EXPECT_EQ(programSettings().editorProgram, "");
+        fillDefaultExportProgram(program_);
+        EXPECT_EQ(programSettings().editorProgram, defaultExportProgram(program_));
+        EXPECT_FALSE(programSettings().editorProgram.empty());
+        programSettings().editorProgram = "/opt/office/writer";
+        fillDefaultExportProgram(program_);
+        EXPECT_EQ(programSettings().editorProgram, "/opt/office/writer");
     }
 }
 

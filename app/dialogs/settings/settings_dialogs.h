@@ -52,6 +52,7 @@ enum SettingsCommand : int {
     kTimeStepCommand = 307,
     kColoursCommand = 308,
     kStatusLineSettingsCommand = 315,
+    kExportProgramCommand = 316,  // export_program_dialog.h
 };
 
 // Dialog keys: each is the key of the dialog's help section.

@@ -16,7 +16,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "app/dialogs/common/line_input_dialog.h"
+#include "app/dialogs/database/database_dialogs.h"
+#include "app/dialogs/settings/export_program_dialog.h"
 #include "app/frame/main_window.h"
 #include "app/frame/status_line.h"
 #include "app/test_support/settings_dialogs_test_support.h"
@@ -436,6 +441,66 @@ TEST_F(SettingsDialogsTest, PlanetArcBodyChosenDrivesTheNextPlanetArcChart)
     const double marsArcDeg = signedDifference(progressed.points[5], base.points[5]);
     EXPECT_NEAR(signedDifference(directed.points[5], progressed.points[5]), 0.0, 1e-6);
     EXPECT_NEAR(signedDifference(directed.points[1], base.points[1]), marsArcDeg, 1e-6);
+}
+
+// The program reports are passed to (NamRed): chosen in its dialog, and
+// only a program that can be started is taken.
+TEST_F(SettingsDialogsTest, ExportProgramIsChosenInItsDialogAndOnlyARunnableProgramIsTaken)
+{
+    const std::filesystem::path bin = scratch_.path() / "bin";
+    std::filesystem::create_directories(bin);
+    const std::filesystem::path writer = bin / "writer";
+    const std::filesystem::path notes = bin / "notes.txt";
+    std::ofstream(writer) << "#!/bin/sh\n";
+    std::filesystem::permissions(writer, std::filesystem::perms::owner_all);
+    std::ofstream(notes) << "text";
+    programSettings().editorProgram = "";
+
+    ExportProgramDialog dialog;
+    EXPECT_EQ(dialog.objectName().toStdString(), kExportProgramDialogKey);
+    EXPECT_EQ(dialog.windowTitle().toStdString(), "Программа для отчётов");
+    const std::string refused[] = {"", "/нет/такой/программы", notes.string(), bin.string()};
+    for (const std::string& program : refused) {
+        platform_.messages.clear();
+        dialog.programField()->setText(QString::fromStdString(program));
+        pressOk(dialog);
+        EXPECT_NE(dialog.result(), QDialog::Accepted) << program;
+        ASSERT_EQ(platform_.messages.size(), 1U) << program;
+        EXPECT_EQ(platform_.messages[0].text, "Не открывается файл " + program);
+        EXPECT_EQ(programSettings().editorProgram, "");
+    }
+
+    // "Стандартная": the desktop's opener or the program's own editor.
+    dialog.standardButton()->click();
+    const std::string standard = dialog.programField()->text().toStdString();
+    EXPECT_TRUE(standard.ends_with("/xdg-open") || standard.ends_with("/textvw")) << standard;
+
+    std::vector<FileChoiceRequest> requests;
+    setFileChooser([&](const FileChoiceRequest& request) {
+        requests.push_back(request);
+        return writer.string();
+    });
+    dialog.browseButton()->click();
+    setFileChooser({});
+    ASSERT_EQ(requests.size(), 1U);
+    EXPECT_EQ(requests[0].kind, FileChoiceKind::OpenFile);
+    EXPECT_EQ(dialog.programField()->text().toStdString(), writer.string());
+    pressOk(dialog);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(programSettings().editorProgram, writer.string());
+
+    // The command of the menu "Настройки" shows the program in use.
+    MainWindow frame;
+    testing::DialogScript script;
+    script.then([&](QDialog& shown) {
+        auto* exportDialog = qobject_cast<ExportProgramDialog*>(&shown);
+        ASSERT_NE(exportDialog, nullptr);
+        EXPECT_EQ(exportDialog->programField()->text().toStdString(), writer.string());
+        exportDialog->programField()->setText(QStringLiteral("/bin/sh"));
+        pressOk(shown);
+    });
+    ASSERT_TRUE(frame.runCommand(kExportProgramCommand));
+    EXPECT_EQ(programSettings().editorProgram, "/bin/sh");
 }
 
 }  // namespace
