@@ -15,6 +15,7 @@
 #include "app/frame/main_window.h"
 #include "app/frame/qt_platform.h"
 #include "app/frame/qt_text.h"
+#include "app/launch/qt_translations.h"
 #include "app/launch/single_instance.h"
 #include "app/launch/startup.h"
 #include "app/launch/working_directory.h"
@@ -57,6 +58,10 @@ void saveScreenshotAndQuit(kelm::MainWindow& frame, const QString& fileName)
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
+    if (kelm::installQtTranslations(application) == nullptr) {
+        // Qt's buttons and dialogs stay in English; the program works all the same.
+        kelm::journal("Kelmar: Qt translations %s not found", kelm::kQtTranslationCatalog);
+    }
     // The core formats and reads numbers with printf and strtod: the decimal
     // point stays '.', whatever the user's locale says.
     std::setlocale(LC_NUMERIC, "C");
