@@ -243,7 +243,10 @@ bool MainWindow::runTextWindowCommand(int commandId)
     return window != nullptr && window->runCommand(commandId);
 }
 
-void MainWindow::showGeneralHelp() { openHelpWindow(kGeneralHelpKey, this); }
+void MainWindow::showGeneralHelp()
+{
+    openHelpWindow(kGeneralHelpKey, this, QString::fromUtf8(kGeneralHelpCaption));
+}
 
 void MainWindow::openTextFileChosen()
 {

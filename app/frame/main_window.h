@@ -23,6 +23,8 @@ class StatusLine;
 class TextWindow;
 
 inline constexpr const char* kCloseQuestion = "Закончить Работу?";
+// The title of the user's guide (command 601, F1 over the frame), as the help menu names it.
+inline constexpr const char* kGeneralHelpCaption = "Руководство пользователя";
 
 class MainWindow : public QMainWindow, public WindowHost {
     Q_OBJECT
