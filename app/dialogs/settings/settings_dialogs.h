@@ -223,6 +223,9 @@ public slots:
 
 private:
     std::int32_t* colourOfRow(int row);
+    // The colour the wheel draws the row's element in with the colours shown
+    // here: the colour chosen, or the standard one. The colour dialog starts from it.
+    QColor drawnColourOfRow(int row) const;
     void showRow(int row);
 
     std::array<std::int32_t, 16> bodies_{};

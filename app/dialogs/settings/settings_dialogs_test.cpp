@@ -28,6 +28,7 @@
 #include "app/test_support/shell_fixture.h"
 #include "app/wheel/chart_window.h"
 #include "app/wheel/wheel_geometry.h"
+#include "app/wheel/wheel_painter.h"
 #include "astro/angles.h"
 #include "astro/calendar.h"
 #include "astro/ephemeris.h"
@@ -238,6 +239,58 @@ TEST_F(SettingsDialogsTest, TimeStepsAreTheStepsOfTheChartWindows)
     EXPECT_NE(zero.result(), QDialog::Accepted);
     EXPECT_EQ(messageTexts(MessageKind::Warning), std::vector<std::string>{uiText("Shag0")});
     EXPECT_EQ(programSettings().timeSteps[4], 1);
+}
+
+// The colour dialog starts from the colour the wheel draws the element in:
+// the one chosen, else the standard one of the wheel, never plain black.
+TEST_F(SettingsDialogsTest, TheColourDialogStartsFromTheColourTheWheelDraws)
+{
+    const auto drawn = [](wheel::ColourRole role, int body) {
+        wheel::ItemColour item;
+        item.role = role;
+        item.body = body;
+        return wheel::itemColour(item, wheel::screenPaintStyle());
+    };
+    programSettings().bodyColours[1] = 0x563412;       // the Moon: red 0x12, green 0x34, blue 0x56
+    programSettings().drawingColours[12] = 0x00FF00;  // creative aspects: green
+    struct Case {
+        int row;
+        QColor expected;
+        const char* what;
+    };
+    const Case cases[] = {
+        {0, drawn(wheel::ColourRole::Bodies, 1), "the Sun, standard"},
+        {1, QColor(0x12, 0x34, 0x56), "the Moon, chosen"},
+        {16 + 9, drawn(wheel::ColourRole::Conjunctions, 0), "conjunctions, standard"},
+        {16 + 12, QColor(0, 255, 0), "creative aspects, chosen"},
+    };
+    ColoursDialog dialog;
+    for (const Case& c : cases) {
+        EXPECT_NE(c.expected, QColor(Qt::black)) << c.what;
+        QColor shown;
+        testing::DialogScript script;
+        script.then([&shown](QDialog& colours) {
+            shown = static_cast<QColorDialog&>(colours).currentColor();
+            colours.reject();
+        });
+        dialog.list()->setCurrentRow(c.row);
+        dialog.chooseButton()->click();
+        EXPECT_EQ(shown, c.expected) << c.what;
+    }
+
+    // A colour set for all bodies in this dialog, not saved yet, is what the
+    // Sun of standard colour is drawn in.
+    dialog.list()->setCurrentRow(16 + 7);  // the eighth item of ColG: bodies
+    dialog.setSelectedColour(0x0000FF);
+    QColor shown;
+    testing::DialogScript script;
+    script.then([&shown](QDialog& colours) {
+        shown = static_cast<QColorDialog&>(colours).currentColor();
+        colours.reject();
+    });
+    dialog.list()->setCurrentRow(0);
+    dialog.chooseButton()->click();
+    EXPECT_EQ(shown, QColor(255, 0, 0));
 }
 
 TEST_F(SettingsDialogsTest, ColoursAreColorRefsWithRedInTheLowByte)
