@@ -40,7 +40,7 @@ constexpr const char* kReferenceDatabaseRefused =
     "База данных %s - справочник городов и настроек, карты в неё не записываются. "
     "Выберите или создайте базу данных для карт.";
 constexpr const char* kSameCardQuestion =
-    "В базе данных %s уже есть карта \"%s\" на %s %s.\nЗаписать ещё одну?";
+    "В базе данных %s уже есть %s на %s %s.\nЗаписать ещё одну?";
 constexpr const char* kCardSaved = "Карта записана в базу данных %s";
 
 
@@ -323,9 +323,11 @@ std::string saveChartAsCard(const ChartRecord& chart)
     if (!twin) {
         return {};
     }
+    const std::string name(trimmed(card[kCardNameField]));
+    const std::string namedCard = name.empty() ? std::string("карта без имени") : "карта \"" + name + "\"";
     if (!twin->empty() &&
-        !askYesNo(kQuestionCaption, fillUiText(kSameCardQuestion, {currentBase(), std::string(trimmed(card[kCardNameField])),
-                                                                  card[kCardDateField], card[kCardTimeField]}))) {
+        !askYesNo(kQuestionCaption, fillUiText(kSameCardQuestion, {currentBase(), namedCard, card[kCardDateField],
+                                                                  card[kCardTimeField]}))) {
         return {};
     }
     const std::string key = writeChartCard({}, card);
