@@ -469,9 +469,14 @@ std::vector<DatabaseSummary> listDatabases()
         if (!checkDatabase(name).empty()) {
             // Damaged files without a card to save (an empty data file, say)
             // are not a database to work with, nor one to repair.
-            if (readDataFileCards(name).cards.empty()) {
+            const DataFileReading reading = readDataFileCards(name);
+            if (reading.cards.empty()) {
                 continue;
             }
+            summary.chartCardCount = static_cast<int>(
+                std::count_if(reading.cards.begin(), reading.cards.end(), [](const DataFileCard& card) {
+                    return card.key.starts_with(kChartCardPrefix) && card.key.find('@') == std::string::npos;
+                }));
             summary.damaged = true;
             summary.description = kDamagedDatabaseDescription;
             databases.push_back(std::move(summary));

@@ -155,8 +155,9 @@ struct DatabaseSummary {
     std::string description;  // field 5 of the card "C.0", UTF-8
     int chartCardCount = 0;
     bool isCurrent = false;   // the base name equals BASA, case folded
-    bool damaged = false;     // checkDatabase found problems: not opened, no
-                              // count, the description says it is damaged
+    bool damaged = false;     // checkDatabase found problems: not opened; the
+                              // count is of the chart cards its data file still
+                              // holds, the description says it is damaged
 };
 
 inline constexpr const char* kDamagedDatabaseDescription = "ПОВРЕЖДЕНА - восстановите её";

@@ -570,8 +570,9 @@ TEST_F(DatabaseDialogsTest, ADamagedDatabaseIsListedAndRepairedIntoANewOneWithIt
         DatabaseListDialog dialog;
         ASSERT_EQ(dialog.list()->count(), 2);  // abasa and the damaged one
         EXPECT_EQ(dialog.selectedBase(), "people");
-        EXPECT_NE(dialog.list()->currentItem()->text().toStdString().find(kDamagedDatabaseDescription),
-                  std::string::npos);
+        const std::string line = dialog.list()->currentItem()->text().toStdString();
+        EXPECT_NE(line.find(kDamagedDatabaseDescription), std::string::npos) << line;
+        EXPECT_TRUE(line.ends_with(" 2")) << line;  // the two charts its data file holds
 
         click(dialog.button(QStringLiteral("Восстановить")));
         ASSERT_EQ(platform_.messages.size(), 1U);
