@@ -355,8 +355,7 @@ std::optional<CardFields> readChartCard(std::string_view key)
 
 std::string writeChartCard(std::string_view key, const CardFields& card)
 {
-    if (key.empty() && isReferenceDatabase(currentBase())) {
-        showWarning(fillUiText(kReferenceDatabaseRefused, {currentBase()}));
+    if (key.empty() && refusedAsReferenceDatabase(currentBase())) {
         return {};
     }
     if (!openCurrent(DatabaseMode::Write)) {
@@ -507,6 +506,15 @@ bool isReferenceDatabase(std::string_view baseName)
     return foldToUpper(name) == foldToUpper(kReferenceDatabase);
 }
 
+bool refusedAsReferenceDatabase(const std::string& baseName)
+{
+    if (!isReferenceDatabase(baseName)) {
+        return false;
+    }
+    showWarning(fillUiText(kReferenceDatabaseRefused, {baseName}));
+    return true;
+}
+
 bool ensureUserChartDatabase()
 {
     std::error_code error;
@@ -598,6 +606,9 @@ bool setDatabaseDescription(const std::string& baseName, std::string_view descri
 CardCopyResult copyCardsToDatabase(const std::vector<std::string>& keys,
                                    const std::string& targetBase)
 {
+    if (refusedAsReferenceDatabase(targetBase)) {
+        return {};
+    }
     const auto selection = readSelection(keys);
     if (!selection) {
         return {};
@@ -619,6 +630,9 @@ CardCopyResult copyCardsToNewDatabase(const std::vector<std::string>& keys,
 CardCopyResult moveCardsToDatabase(const std::vector<std::string>& keys,
                                    const std::string& targetBase)
 {
+    if (refusedAsReferenceDatabase(targetBase)) {
+        return {};
+    }
     const std::string formerBase = currentBase();
     const auto selection = readSelection(keys);
     if (!selection) {

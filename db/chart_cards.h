@@ -179,6 +179,10 @@ inline constexpr const char* kUserChartDatabaseDescription = "Мои карты"
 
 // Whether the base name (a path, perhaps) names the reference database.
 bool isReferenceDatabase(std::string_view baseName);
+// For the commands that would put chart cards into a database: true, with a
+// warning that names it and asks for a chart database, when it is the
+// reference database.
+bool refusedAsReferenceDatabase(const std::string& baseName);
 // Creates the user's chart database with its description unless its data
 // file exists already. False when it could not be made (warnings shown).
 bool ensureUserChartDatabase();
@@ -216,6 +220,8 @@ struct CardCopyResult {
 };
 
 // Add to another database: the cards go into the target, which stays current.
+// The reference database never takes them (refusedAsReferenceDatabase), here
+// and in the move.
 CardCopyResult copyCardsToDatabase(const std::vector<std::string>& keys,
                                    const std::string& targetBase);
 // Write to a new database: creates it (it becomes current) and copies into it.

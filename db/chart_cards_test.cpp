@@ -309,6 +309,15 @@ TEST_F(ChartCardsTest, ChartsNeverGoIntoTheReferenceDatabase)
     EXPECT_EQ(platform_.questions.size(), 3U);
     EXPECT_NE(platform_.questions[0].find("mycharts"), std::string::npos) << platform_.questions[0];
     EXPECT_EQ(warnings().size(), 3U);
+
+    // Nor do cards copied or moved from another database.
+    const auto keys = makeDatabase("clients", {kPetrov});
+    EXPECT_FALSE(copyCardsToDatabase(keys, "abasa").done);
+    EXPECT_FALSE(moveCardsToDatabase(keys, "abasa").done);
+    EXPECT_EQ(programSettings().chartBaseFile, "clients");
+    EXPECT_EQ(loadChartList(0)->size(), 1U);
+    EXPECT_EQ(warnings().size(), 5U);
+    EXPECT_NE(warnings().back().find("abasa"), std::string::npos) << warnings().back();
     makeDatabaseCurrent("abasa");
     EXPECT_TRUE(loadChartList(0)->empty());
 

@@ -703,6 +703,16 @@ TEST_F(DatabaseDialogsTest, ImportsReadTheChosenFileInTheFormatOfTheirCommand)
     chosenFile = (scratch_.path() / "missing.vbu").string();
     EXPECT_FALSE(importChosenCardFile(kImportSelectionCommand, nullptr));
     EXPECT_EQ(warnings(), std::vector<std::string>{"Не открывается файл " + chosenFile});
+
+    // The town and settings reference takes no imported charts: refused
+    // before a file is even asked for.
+    makeDatabaseCurrent("abasa");
+    fileRequests.clear();
+    chosenFile = (scratch_.path() / "small.vbu").string();
+    EXPECT_FALSE(importChosenCardFile(kImportSelectionCommand, nullptr));
+    EXPECT_TRUE(fileRequests.empty());
+    EXPECT_EQ(warnings().size(), 2U);
+    EXPECT_TRUE(loadChartList(0)->empty());
 }
 
 // ---- The chart entry dialog's choice ---------------------------------------------------
