@@ -29,6 +29,7 @@ const std::vector<int> kMainWindowCommands = {
     901, 902, 903, 904, 905, 906, 907, 908, 920,                      // reports
     209, 210, 211, 212,                                               // graphics, rectification
     301, 302, 303, 304, 305, 306, 307, 308, 309, 310, 312, 314, 315,  // settings
+    316,                                                              // program for reports (NamRed)
     401, 402, 403, 404, 405, 406, 407, 408, 409, 418, 419,            // databases, towns
     601, 602, 604,                                                    // help, eclipses
     701, 702, 703, 704, 705, 706, 707, 708,                           // event searches

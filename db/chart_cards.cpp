@@ -15,6 +15,7 @@
 #include "config/ui_texts.h"
 #include "db/card_imports.h"
 #include "db/card_text.h"
+#include "db/database_check.h"
 #include "platform/blanks.h"
 #include "platform/codepage.h"
 #include "platform/file_io.h"
@@ -31,6 +32,16 @@ namespace {
 constexpr int kNatalCardChartKind = 2;
 constexpr const char* kCardTooLong = "Карточка %s не записана: её поля не помещаются в карточку базы данных";
 constexpr const char* kCardKeyRefused = "Карточка %s не записана: неверный ключ";
+constexpr const char* kReferenceDatabaseQuestion =
+    "База данных %s - справочник городов и настроек, карты в неё не записываются.\n"
+    "Записать карту в базу данных %s (%s) и сделать её текущей?\n"
+    "(Другую базу можно выбрать в меню \"База данных\".)";
+constexpr const char* kReferenceDatabaseRefused =
+    "База данных %s - справочник городов и настроек, карты в неё не записываются. "
+    "Выберите или создайте базу данных для карт.";
+constexpr const char* kSameCardQuestion =
+    "В базе данных %s уже есть %s на %s %s.\nЗаписать ещё одну?";
+constexpr const char* kCardSaved = "Карта записана в базу данных %s";
 
 
 // The integer at the start of the text (blanks and a sign allowed before it);
@@ -91,6 +102,18 @@ std::string openDatabaseDescription()
         return {};
     }
     return cardTextToUtf8(fields[kDescriptionField]);
+}
+
+// The description of a database for a title, without a warning: "" when the
+// database does not open.
+std::string descriptionForTitle(const std::string& baseName)
+{
+    std::string description;
+    if (openDatabase(baseName, DatabaseMode::Read) == 0) {
+        description = openDatabaseDescription();
+        closeDatabase();
+    }
+    return description;
 }
 
 // The whole cards of the current database for the keys that are there, with
@@ -263,7 +286,56 @@ CardFields cardFromChart(const ChartRecord& chart)
     return card;
 }
 
-std::string saveChartAsCard(const ChartRecord& chart) { return writeChartCard({}, cardFromChart(chart)); }
+std::optional<std::string> findChartCardOfMoment(const CardFields& card)
+{
+    if (!openCurrent(DatabaseMode::Read)) {
+        return std::nullopt;
+    }
+    const auto same = [](std::string_view stored, const std::string& wanted) {
+        return trimmed(cardTextToUtf8(std::string(stored))) == trimmed(wanted);
+    };
+    std::string found;
+    for (const std::string& key : listCards(kChartCardPrefix, 0)) {
+        CardFields stored;
+        if (readCard(key, stored) && same(stored[kCardNameField], card[kCardNameField]) &&
+            same(stored[kCardDateField], card[kCardDateField]) &&
+            same(stored[kCardTimeField], card[kCardTimeField])) {
+            found = key;
+            break;
+        }
+    }
+    closeDatabase();
+    return found;
+}
+
+std::string saveChartAsCard(const ChartRecord& chart)
+{
+    if (isReferenceDatabase(currentBase())) {
+        const std::string question = fillUiText(kReferenceDatabaseQuestion, {currentBase(), kUserChartDatabase,
+                                                                            kUserChartDatabaseDescription});
+        if (!askYesNo(kQuestionCaption, question) || !ensureUserChartDatabase()) {
+            return {};
+        }
+        makeDatabaseCurrent(kUserChartDatabase);
+    }
+    const CardFields card = cardFromChart(chart);
+    const auto twin = findChartCardOfMoment(card);
+    if (!twin) {
+        return {};
+    }
+    const std::string name(trimmed(card[kCardNameField]));
+    const std::string namedCard = name.empty() ? std::string("карта без имени") : "карта \"" + name + "\"";
+    if (!twin->empty() &&
+        !askYesNo(kQuestionCaption, fillUiText(kSameCardQuestion, {currentBase(), namedCard, card[kCardDateField],
+                                                                  card[kCardTimeField]}))) {
+        return {};
+    }
+    const std::string key = writeChartCard({}, card);
+    if (!key.empty()) {
+        showInformation(fillUiText(kCardSaved, {databaseLabel(currentBase())}));
+    }
+    return key;
+}
 
 // ---- Cards of the current database -----------------------------------------
 
@@ -283,6 +355,9 @@ std::optional<CardFields> readChartCard(std::string_view key)
 
 std::string writeChartCard(std::string_view key, const CardFields& card)
 {
+    if (key.empty() && refusedAsReferenceDatabase(currentBase())) {
+        return {};
+    }
     if (!openCurrent(DatabaseMode::Write)) {
         return {};
     }
@@ -349,12 +424,7 @@ std::optional<std::vector<ChartListEntry>> loadCurrentChartList()
 
 std::string chartListTitle()
 {
-    std::string description;
-    if (openDatabase(currentBase(), DatabaseMode::Read) == 0) {
-        description = openDatabaseDescription();
-        closeDatabase();
-    }
-    return fillUiText(uiText("DBasaC"), {currentBase(), description});
+    return fillUiText(uiText("DBasaC"), {currentBase(), descriptionForTitle(currentBase())});
 }
 
 std::optional<std::size_t> searchChartList(const std::vector<ChartListEntry>& list,
@@ -392,14 +462,30 @@ std::vector<DatabaseSummary> listDatabases()
     const std::string current = foldToUpper(currentBase());
     std::vector<DatabaseSummary> databases;
     for (const std::string& name : names) {
+        DatabaseSummary summary;
+        summary.baseName = name;
+        summary.isCurrent = foldToUpper(name) == current;
+        if (!checkDatabase(name).empty()) {
+            // Damaged files without a card to save (an empty data file, say)
+            // are not a database to work with, nor one to repair.
+            const DataFileReading reading = readDataFileCards(name);
+            if (reading.cards.empty()) {
+                continue;
+            }
+            summary.chartCardCount = static_cast<int>(
+                std::count_if(reading.cards.begin(), reading.cards.end(), [](const DataFileCard& card) {
+                    return card.key.starts_with(kChartCardPrefix) && card.key.find('@') == std::string::npos;
+                }));
+            summary.damaged = true;
+            summary.description = kDamagedDatabaseDescription;
+            databases.push_back(std::move(summary));
+            continue;
+        }
         if (openDatabase(name, DatabaseMode::Read) != 0) {
             continue;
         }
-        DatabaseSummary summary;
-        summary.baseName = name;
         summary.description = openDatabaseDescription();
         summary.chartCardCount = static_cast<int>(listCards(kChartCardPrefix, 0).size());
-        summary.isCurrent = foldToUpper(name) == current;
         closeDatabase();
         databases.push_back(std::move(summary));
     }
@@ -412,6 +498,38 @@ std::string databaseListLine(const DatabaseSummary& database)
     std::snprintf(count, sizeof count, "%4d", database.chartCardCount);
     return paddedField(database.baseName, 10) + " " + paddedField(database.description, 40) + " " +
            count;
+}
+
+bool isReferenceDatabase(std::string_view baseName)
+{
+    const std::string name = std::filesystem::path(baseName).filename().string();
+    return foldToUpper(name) == foldToUpper(kReferenceDatabase);
+}
+
+bool refusedAsReferenceDatabase(const std::string& baseName)
+{
+    if (!isReferenceDatabase(baseName)) {
+        return false;
+    }
+    showWarning(fillUiText(kReferenceDatabaseRefused, {baseName}));
+    return true;
+}
+
+bool ensureUserChartDatabase()
+{
+    std::error_code error;
+    if (std::filesystem::exists(std::string(kUserChartDatabase) + kDatabaseExtension, error)) {
+        return true;
+    }
+    return createDatabase(kUserChartDatabase) == 0 &&
+           setDatabaseDescription(kUserChartDatabase, kUserChartDatabaseDescription);
+}
+
+std::string databaseLabel(const std::string& baseName)
+{
+    const std::string description = descriptionForTitle(baseName);
+    const std::string shown(trimmed(description));
+    return shown.empty() ? baseName : baseName + " (" + shown + ")";
 }
 
 bool createChartDatabase(const std::string& baseName)
@@ -488,6 +606,9 @@ bool setDatabaseDescription(const std::string& baseName, std::string_view descri
 CardCopyResult copyCardsToDatabase(const std::vector<std::string>& keys,
                                    const std::string& targetBase)
 {
+    if (refusedAsReferenceDatabase(targetBase)) {
+        return {};
+    }
     const auto selection = readSelection(keys);
     if (!selection) {
         return {};
@@ -509,6 +630,9 @@ CardCopyResult copyCardsToNewDatabase(const std::vector<std::string>& keys,
 CardCopyResult moveCardsToDatabase(const std::vector<std::string>& keys,
                                    const std::string& targetBase)
 {
+    if (refusedAsReferenceDatabase(targetBase)) {
+        return {};
+    }
     const std::string formerBase = currentBase();
     const auto selection = readSelection(keys);
     if (!selection) {

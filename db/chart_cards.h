@@ -90,9 +90,18 @@ std::optional<ChartRecord> buildNatalChartFromCard(std::string_view key);
 // The card of a chart (UTF-8): name, place, comment, the date and time parts
 // of localJd, latitude and longitude "%.2f", gmtCorrection x 24 "%.2f", sex.
 CardFields cardFromChart(const ChartRecord& chart);
-// Writes that card into the current database under a new key; the key, or
-// empty when nothing was written (warnings shown).
+// Writes that card into the current database under a new key and says where
+// it went (an information box naming the database). The town and settings
+// reference never takes it: when it is the current database the user is
+// asked whether the card goes into the user's chart database instead, which
+// is then created when missing and becomes current. A card of the same name
+// and moment already there is written again only when the user says so. The
+// key, or empty when nothing was written (warnings shown, or the user said no).
 std::string saveChartAsCard(const ChartRecord& chart);
+// The key of the first chart card of the current database with the name,
+// date and time of the card (blanks around them ignored); empty when there is
+// none, none when the database cannot be opened (warning shown).
+std::optional<std::string> findChartCardOfMoment(const CardFields& card);
 
 // ---- Cards of the current database -----------------------------------------
 
@@ -101,7 +110,8 @@ std::string saveChartAsCard(const ChartRecord& chart);
 std::optional<CardFields> readChartCard(std::string_view key);
 // Writes the card (UTF-8) under the key, or under a new key when the key is
 // empty (a new card). The key written, or empty when nothing was written
-// (warnings shown; a card too long for the database is refused).
+// (warnings shown; a card too long for the database is refused, and so is a
+// new card for the reference database).
 std::string writeChartCard(std::string_view key, const CardFields& card);
 // False when the database cannot be opened or the key is not there.
 bool deleteChartCard(std::string_view key);
@@ -145,12 +155,39 @@ struct DatabaseSummary {
     std::string description;  // field 5 of the card "C.0", UTF-8
     int chartCardCount = 0;
     bool isCurrent = false;   // the base name equals BASA, case folded
+    bool damaged = false;     // checkDatabase found problems: not opened; the
+                              // count is of the chart cards its data file still
+                              // holds, the description says it is damaged
 };
 
-// Every "*.bod" of the working directory that opens, in name order.
+inline constexpr const char* kDamagedDatabaseDescription = "ПОВРЕЖДЕНА - восстановите её";
+
+// Every "*.bod" of the working directory that opens, in name order, and the
+// damaged ones whose data file still holds cards (checked first and never
+// opened, so that a damaged index cannot end the program while the list is
+// made): the list is where the user repairs them.
 std::vector<DatabaseSummary> listDatabases();
 // "%-10.10s %-40.40s %4d" (widths in characters).
 std::string databaseListLine(const DatabaseSummary& database);
+
+// The fixed database of towns and settings (abasa): it holds no chart cards,
+// and new ones are never written into it.
+inline constexpr const char* kReferenceDatabase = "abasa";
+// The chart database a fresh installation works with.
+inline constexpr const char* kUserChartDatabase = "mycharts";
+inline constexpr const char* kUserChartDatabaseDescription = "Мои карты";
+
+// Whether the base name (a path, perhaps) names the reference database.
+bool isReferenceDatabase(std::string_view baseName);
+// For the commands that would put chart cards into a database: true, with a
+// warning that names it and asks for a chart database, when it is the
+// reference database.
+bool refusedAsReferenceDatabase(const std::string& baseName);
+// Creates the user's chart database with its description unless its data
+// file exists already. False when it could not be made (warnings shown).
+bool ensureUserChartDatabase();
+// "mycharts (Мои карты)": the base name and, when it has one, the description.
+std::string databaseLabel(const std::string& baseName);
 
 // Creates the database; on success it becomes current (BASA). False on
 // failure (warnings of createDatabase).
@@ -183,6 +220,8 @@ struct CardCopyResult {
 };
 
 // Add to another database: the cards go into the target, which stays current.
+// The reference database never takes them (refusedAsReferenceDatabase), here
+// and in the move.
 CardCopyResult copyCardsToDatabase(const std::vector<std::string>& keys,
                                    const std::string& targetBase);
 // Write to a new database: creates it (it becomes current) and copies into it.

@@ -243,6 +243,7 @@ TEST_F(ChartCardsTest, ChartIsSavedAsACardUnderANewKey)
     chart.sex = 1;
 
     EXPECT_EQ(saveChartAsCard(chart), ".000001");
+    platform_.yesNoAnswers = {true};  // the same name and moment once more: yes
     EXPECT_EQ(saveChartAsCard(chart), ".000002");
     const auto card = readChartCard(".000002");
     ASSERT_TRUE(card);
@@ -252,6 +253,90 @@ TEST_F(ChartCardsTest, ChartIsSavedAsACardUnderANewKey)
     for (const auto& [field, text] : expected) {
         EXPECT_EQ((*card)[field], text) << "field " << field;
     }
+}
+
+TEST_F(ChartCardsTest, SavedChartNamesItsDatabaseAndASecondCardOfTheSameMomentIsAskedFor)
+{
+    makeDatabase("charts", {});
+    setDatabaseDescription("charts", "Клиенты");
+    ChartRecord chart;
+    chart.name = "Иванова";
+    chart.localJd = 2447892.5 + 31.0 + 12.5 / 24.0;  // 01.02.1990 12:30:00
+
+    EXPECT_EQ(saveChartAsCard(chart), ".000001");
+    EXPECT_EQ(messageTexts(MessageKind::Information),
+              std::vector<std::string>{"Карта записана в базу данных charts (Клиенты)"});
+    EXPECT_TRUE(platform_.questions.empty());
+
+    // The same name and moment: asked, and "no" writes nothing.
+    EXPECT_EQ(saveChartAsCard(chart), "");
+    ASSERT_EQ(platform_.questions.size(), 1U);
+    EXPECT_NE(platform_.questions[0].find("уже есть карта \"Иванова\" на 01.02.1990 12:30:00"),
+              std::string::npos)
+        << platform_.questions[0];
+    EXPECT_EQ(loadChartList(0)->size(), 1U);
+
+    // Another moment of the same name, or an imported card whose fields keep
+    // the blank after each ';': only the moment and name decide, blanks aside.
+    chart.localJd += 1.0 / 24.0;
+    EXPECT_EQ(saveChartAsCard(chart), ".000002");
+    EXPECT_EQ(platform_.questions.size(), 1U);
+    writeChartCard({}, cardOf({{2, " Петров"}, {3, " 05.06.1970"}, {4, " 07:08:00"}}));
+    ChartRecord petrov;
+    petrov.name = "Петров";
+    petrov.localJd = 2440742.5 + 7.0 / 24.0 + 8.0 / 1440.0;  // 05.06.1970 07:08:00
+    EXPECT_EQ(saveChartAsCard(petrov), "");
+    EXPECT_EQ(platform_.questions.size(), 2U);
+}
+
+TEST_F(ChartCardsTest, ChartsNeverGoIntoTheReferenceDatabase)
+{
+    // The town and settings reference as the current database, as the
+    // settings default has it.
+    ASSERT_EQ(createDatabase("abasa"), 0);
+    ChartRecord chart;
+    chart.name = "Сидоров";
+    chart.localJd = 2451545.0;
+    for (const char* reference : {"abasa", "ABASA", "./abasa"}) {
+        makeDatabaseCurrent(reference);
+        // Saying no leaves everything as it was.
+        EXPECT_EQ(saveChartAsCard(chart), "") << reference;
+        EXPECT_EQ(programSettings().chartBaseFile, reference);
+        EXPECT_FALSE(std::filesystem::exists("mycharts.bod"));
+        // A new card from elsewhere is refused with a warning.
+        EXPECT_EQ(writeChartCard({}, cardOf({{2, "Сидоров"}})), "") << reference;
+    }
+    EXPECT_EQ(platform_.questions.size(), 3U);
+    EXPECT_NE(platform_.questions[0].find("mycharts"), std::string::npos) << platform_.questions[0];
+    EXPECT_EQ(warnings().size(), 3U);
+
+    // Nor do cards copied or moved from another database.
+    const auto keys = makeDatabase("clients", {kPetrov});
+    EXPECT_FALSE(copyCardsToDatabase(keys, "abasa").done);
+    EXPECT_FALSE(moveCardsToDatabase(keys, "abasa").done);
+    EXPECT_EQ(programSettings().chartBaseFile, "clients");
+    EXPECT_EQ(loadChartList(0)->size(), 1U);
+    EXPECT_EQ(warnings().size(), 5U);
+    EXPECT_NE(warnings().back().find("abasa"), std::string::npos) << warnings().back();
+    makeDatabaseCurrent("abasa");
+    EXPECT_TRUE(loadChartList(0)->empty());
+
+    // Yes: the user's database is made, becomes current and takes the card.
+    platform_.yesNoAnswers = {true};
+    EXPECT_EQ(saveChartAsCard(chart), ".000001");
+    EXPECT_EQ(programSettings().chartBaseFile, "mycharts");
+    EXPECT_EQ(databaseDescription("mycharts"), "Мои карты");
+    EXPECT_EQ(loadChartList(0)->size(), 1U);
+    EXPECT_EQ(messageTexts(MessageKind::Information),
+              std::vector<std::string>{"Карта записана в базу данных mycharts (Мои карты)"});
+    makeDatabaseCurrent("abasa");
+    EXPECT_TRUE(loadChartList(0)->empty());
+
+    // When it exists already, it is used as it is.
+    chart.name = "Кузнецов";
+    platform_.yesNoAnswers = {true};
+    EXPECT_EQ(saveChartAsCard(chart), ".000002");
+    EXPECT_EQ(loadChartList(0)->size(), 2U);
 }
 
 TEST_F(ChartCardsTest, BuiltChartIsComputedAtTheUniversalTimeOfTheCard)

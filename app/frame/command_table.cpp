@@ -79,6 +79,7 @@ std::vector<CommandEntry> sortedTable()
         {312, T::Frame, kBuilt, "new windows full-screen"},
         {314, T::Frame, kBuilt, "editing of text catalogs"},
         {315, T::Frame, kBuilt, "status-line settings"},
+        {316, T::Frame, kBuilt, "program reports are passed to (NamRed)"},
 
         // Databases and towns; opening a text file.
         {401, T::Frame, kBuilt, "open chart database"},

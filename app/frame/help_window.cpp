@@ -1,6 +1,7 @@
 #include "app/frame/help_window.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QMainWindow>
 
 #include "app/frame/qt_text.h"
@@ -19,6 +20,13 @@ QWidget* programMainWindow()
     return nullptr;
 }
 
+// The caption of the dialog the widget belongs to; empty when it is in none.
+QString dialogCaption(const QWidget* widget)
+{
+    const QWidget* window = widget != nullptr ? widget->window() : nullptr;
+    return qobject_cast<const QDialog*>(window) != nullptr ? window->windowTitle() : QString();
+}
+
 QString sectionText(const std::string& key)
 {
     const auto lines = helpSection(key);
@@ -34,11 +42,12 @@ QString sectionText(const std::string& key)
 
 }  // namespace
 
-HelpWindow::HelpWindow(const std::string& key, QWidget* parent) : QPlainTextEdit(parent), key_(key)
+HelpWindow::HelpWindow(const std::string& key, const QString& title, QWidget* parent)
+    : QPlainTextEdit(parent), key_(key)
 {
     setWindowFlag(Qt::Window);
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(qt(key));
+    setWindowTitle(title.isEmpty() ? qt(key) : title);
     setReadOnly(true);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setPlainText(sectionText(key));
@@ -51,9 +60,9 @@ QRect helpWindowGeometry(const QRect& mainWindow)
     return {rect.left, rect.top, rect.width, rect.height};
 }
 
-HelpWindow* openHelpWindow(const std::string& key, QWidget* parent)
+HelpWindow* openHelpWindow(const std::string& key, QWidget* parent, const QString& title)
 {
-    auto* window = new HelpWindow(key, parent);
+    auto* window = new HelpWindow(key, title.isEmpty() ? dialogCaption(parent) : title, parent);
     QWidget* over = programMainWindow();
     if (over == nullptr && parent != nullptr) {
         over = parent->window();

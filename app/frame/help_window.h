@@ -11,9 +11,10 @@ namespace kelm {
 class HelpWindow : public QPlainTextEdit {
     Q_OBJECT
 public:
-    // A window titled with the key showing helpSection(key); empty when the
-    // help file or the section is missing.
-    explicit HelpWindow(const std::string& key, QWidget* parent = nullptr);
+    // A window titled with the title (the key when the title is empty)
+    // showing helpSection(key); empty when the help file or the section is
+    // missing.
+    explicit HelpWindow(const std::string& key, const QString& title = {}, QWidget* parent = nullptr);
 
     const std::string& key() const { return key_; }
 
@@ -29,7 +30,10 @@ QRect helpWindowGeometry(const QRect& mainWindow);
 // Opens a help window for the key, placed over the program's main window (or
 // over the parent's window when there is no main window), and returns it. It
 // is a window of its own that deletes itself when closed; the parent (a
-// dialog, say) keeps it usable while that dialog is modal.
-HelpWindow* openHelpWindow(const std::string& key, QWidget* parent = nullptr);
+// dialog, say) keeps it usable while that dialog is modal. Its title is the
+// title given, else the caption of the dialog it is opened from (the
+// parent's window, when that is a dialog with a caption): the user reads
+// what the help is about, never the internal key.
+HelpWindow* openHelpWindow(const std::string& key, QWidget* parent = nullptr, const QString& title = {});
 
 }  // namespace kelm

@@ -221,6 +221,7 @@ const std::map<int, MainWindow::FrameHandler>& MainWindow::frameHandlers()
         {kPrinterSettingsCommand, [](MainWindow& frame, int) { runPrinterSettings(frame.dialogParent()); }},
         {kOverlayChosenChartsCommand, [](MainWindow& frame, int id) { runOverlayCommand(frame, id); }},
         {kOverlayChosenChartsByLevelCommand, [](MainWindow& frame, int id) { runOverlayCommand(frame, id); }},
+        {kExportProgramCommand, settings},
     };
     return handlers;
 }
@@ -266,7 +267,10 @@ bool MainWindow::runTextWindowCommand(int commandId)
     return window != nullptr && window->runCommand(commandId);
 }
 
-void MainWindow::showGeneralHelp() { openHelpWindow(kGeneralHelpKey, this); }
+void MainWindow::showGeneralHelp()
+{
+    openHelpWindow(kGeneralHelpKey, this, QString::fromUtf8(kGeneralHelpCaption));
+}
 
 void MainWindow::openTextFileChosen()
 {

@@ -24,6 +24,8 @@ class TextWindow;
 
 inline constexpr const char* kCloseQuestion = "Закончить Работу?";
 inline constexpr int kMaximiseNewWindowsCommand = 312;
+// The title of the user's guide (command 601, F1 over the frame), as the help menu names it.
+inline constexpr const char* kGeneralHelpCaption = "Руководство пользователя";
 
 class MainWindow : public QMainWindow, public WindowHost {
     Q_OBJECT

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPageSetupDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
 #include <QThread>
@@ -17,6 +19,7 @@
 #include <set>
 
 #include "app/dialogs/common/chart_pair_dialog.h"
+#include "app/dialogs/common/keyed_dialog.h"
 #include "app/frame/command_table.h"
 #include "app/frame/help_window.h"
 #include "app/frame/overlay_command.h"
@@ -172,7 +175,7 @@ TEST_F(MainWindowTest, HelpCommandsOpenTheGeneralHelpOverTheMainWindow)
         open();
         const auto windows = helpWindows();
         ASSERT_EQ(windows.size(), 1u);
-        EXPECT_EQ(windows[0]->windowTitle(), QStringLiteral("GenHelp"));
+        EXPECT_EQ(windows[0]->windowTitle().toStdString(), "Руководство пользователя");
         EXPECT_FALSE(windows[0]->toPlainText().isEmpty());
         // From 35 % of the width, 0.65 of it wide, 80 below the top, 100 shorter.
         const QRect frameRect = frame.frameGeometry();
@@ -180,6 +183,37 @@ TEST_F(MainWindowTest, HelpCommandsOpenTheGeneralHelpOverTheMainWindow)
                                              frameRect.top() + 80));
         closeHelpWindows();
     }
+}
+
+TEST_F(MainWindowTest, TheHelpOfADialogIsTitledWithTheDialogsCaption)
+{
+    MainWindow frame;
+    frame.show();
+    KeyedDialog dialog("DColor", &frame);
+    dialog.setWindowTitle(QStringLiteral("Цвета"));
+    QDialogButtonBox* buttons = dialog.addStandardButtons();
+    QPushButton* help = nullptr;
+    for (QAbstractButton* button : buttons->buttons()) {
+        if (buttons->buttonRole(button) == QDialogButtonBox::HelpRole) {
+            help = qobject_cast<QPushButton*>(button);
+        }
+    }
+    ASSERT_NE(help, nullptr);
+    help->click();
+    auto windows = helpWindows();
+    ASSERT_EQ(windows.size(), 1u);
+    EXPECT_EQ(windows[0]->windowTitle().toStdString(), "Цвета");
+    EXPECT_EQ(windows[0]->key(), "DColor");
+    EXPECT_FALSE(windows[0]->toPlainText().isEmpty());
+    closeHelpWindows();
+
+    // A dialog without a caption still names its help by the key.
+    KeyedDialog untitled("Varg", &frame);
+    untitled.showHelp();
+    windows = helpWindows();
+    ASSERT_EQ(windows.size(), 1u);
+    EXPECT_EQ(windows[0]->windowTitle().toStdString(), "Varg");
+    closeHelpWindows();
 }
 
 TEST_F(MainWindowTest, HelpProgramOfTheWorkingDirectoryIsStartedWhenPresent)

@@ -11,23 +11,18 @@
 #include <QTimer>
 #include <clocale>
 #include <cstdlib>
-#include <filesystem>
-#include <system_error>
 
 #include "app/frame/main_window.h"
 #include "app/frame/qt_platform.h"
 #include "app/frame/qt_text.h"
+#include "app/launch/qt_translations.h"
 #include "app/launch/single_instance.h"
 #include "app/launch/startup.h"
 #include "app/launch/working_directory.h"
 #include "astro/ephemeris.h"
-#include "chart/chart_settings.h"
-#include "config/settings.h"
 #include "platform/messages.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // The working directory chosen, seeded from the program directory and made
 // current; the fatal box when there is none to work in.
@@ -38,21 +33,12 @@ void enterWorkingDirectory()
         kelm::fatalError("Не задан рабочий каталог: нет ни KELMAR_HOME, ни XDG_DATA_HOME, ни HOME");
     }
     const std::string programDirectory = kelm::utf8(QCoreApplication::applicationDirPath());
-    const auto report = kelm::seedWorkingDirectory(programDirectory, *directory,
-                                                   kelm::standardEphemerisDirectories());
-    std::error_code error;
-    if (report) {
-        fs::current_path(*directory, error);
-    }
-    if (!report || error) {
+    const auto report = kelm::prepareWorkingDirectory(programDirectory, *directory,
+                                                      kelm::standardEphemerisDirectories());
+    if (!report) {
         std::string message = kelm::kCannotOpenFile;
         message.replace(message.find("%s"), 2, directory->string());
         kelm::fatalError(message);
-    }
-    // A fresh installation starts from the settings file of a fresh
-    // installation, not from the warning that there is none yet.
-    if (report->createdDirectory && !fs::exists(kelm::kSettingsFile)) {
-        kelm::saveSettings();
     }
     for (const std::string& failed : report->failedFiles) {
         kelm::journal("Kelmar: shipped file %s not copied into the working directory",
@@ -72,6 +58,10 @@ void saveScreenshotAndQuit(kelm::MainWindow& frame, const QString& fileName)
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
+    if (kelm::installQtTranslations(application) == nullptr) {
+        // Qt's buttons and dialogs stay in English; the program works all the same.
+        kelm::journal("Kelmar: Qt translations %s not found", kelm::kQtTranslationCatalog);
+    }
     // The core formats and reads numbers with printf and strtod: the decimal
     // point stays '.', whatever the user's locale says.
     std::setlocale(LC_NUMERIC, "C");

@@ -2,6 +2,7 @@
 
 #include "app/frame/main_window.h"
 #include "app/frame/shell_state.h"
+#include "app/launch/export_program.h"
 #include "app/launch/program_fonts.h"
 #include "astro/ephemeris.h"
 #include "chart/chart.h"
@@ -9,6 +10,7 @@
 #include "chart/chart_state.h"
 #include "config/settings.h"
 #include "config/ui_texts.h"
+#include "platform/external_programs.h"
 #include "platform/messages.h"
 
 namespace kelm {
@@ -30,7 +32,11 @@ ProgramStartup::ProgramStartup(std::string lockPath) : lockPath_(std::move(lockP
 
 ProgramStartup::~ProgramStartup() = default;
 
-void ProgramStartup::loadSettings() { kelm::loadSettings(); }
+void ProgramStartup::loadSettings()
+{
+    kelm::loadSettings();
+    fillDefaultExportProgram(programDirectory());
+}
 
 void ProgramStartup::claimSingleInstance()
 {

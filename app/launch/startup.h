@@ -1,6 +1,7 @@
 #pragma once
 // Start-up of the main program, step by step in its fixed order:
-//   1. the settings and the UI texts (loadSettings);
+//   1. the settings and the UI texts (loadSettings); an empty NamRed gets
+//      the default export program (app/launch/export_program.h);
 //   2. the single-instance check: a second copy ends here with the fatal
 //      box of the UI text AlrdU (exit code 1), before any window exists;
 //   3. the program's two fonts from the working directory;

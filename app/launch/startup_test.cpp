@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QLibraryInfo>
 #include <QMdiArea>
+#include <QPushButton>
+#include <QTranslator>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 
@@ -10,6 +16,7 @@
 #include "app/frame/qt_menus.h"
 #include "app/frame/shell_state.h"
 #include "app/frame/status_line.h"
+#include "app/launch/qt_translations.h"
 #include "app/test_support/shell_fixture.h"
 #include "astro/ephemeris.h"
 #include "chart/chart_state.h"
@@ -161,6 +168,27 @@ TEST_F(StartupTest, WithOptionByte38ThereIsNoStatusLine)
     runStartup(startup);
     ASSERT_NE(startup.mainWindow(), nullptr);
     EXPECT_EQ(startup.mainWindow()->statusLine(), nullptr);
+}
+
+TEST(QtTranslations, QtsOwnButtonsSpeakRussian)
+{
+    const QString catalog = QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/") +
+                            QString::fromLatin1(kQtTranslationCatalog) + QStringLiteral(".qm");
+    if (!QFileInfo::exists(catalog)) {
+        GTEST_SKIP() << catalog.toStdString() << " is missing (Debian package qt6-translations-l10n)";
+    }
+    QTranslator* translator = installQtTranslations(*QCoreApplication::instance());
+    ASSERT_NE(translator, nullptr);
+    {
+        QDialogButtonBox buttons(QDialogButtonBox::Cancel | QDialogButtonBox::Close);
+        EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text().remove(QLatin1Char('&')).toStdString(),
+                  "Отмена");
+        EXPECT_EQ(buttons.button(QDialogButtonBox::Close)->text().remove(QLatin1Char('&')).toStdString(),
+                  "Закрыть");
+    }
+    // The other tests of this program find Qt's buttons by their English texts.
+    QCoreApplication::removeTranslator(translator);
+    delete translator;
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 #include <fstream>
 #include <system_error>
 
+#include "chart/chart_settings.h"
+#include "db/chart_cards.h"
+
 namespace kelm {
 namespace {
 
@@ -176,6 +179,39 @@ std::optional<SeedReport> seedWorkingDirectory(const fs::path& programDirectory,
         copyShippedEntries(programDirectory, workingDirectory, report);
     }
     writeEphemerisDirectoryFile(workingDirectory, ephemerisDirectories, report);
+    return report;
+}
+
+bool isFreshInstallation(const fs::path& workingDirectory)
+{
+    std::error_code error;
+    return !fs::exists(workingDirectory / kSettingsFile, error);
+}
+
+void setUpFreshInstallation()
+{
+    if (ensureUserChartDatabase()) {
+        makeDatabaseCurrent(kUserChartDatabase);
+    }
+    saveSettings();
+}
+
+std::optional<SeedReport> prepareWorkingDirectory(const fs::path& programDirectory,
+                                                  const fs::path& workingDirectory,
+                                                  const std::vector<std::string>& ephemerisDirectories)
+{
+    auto report = seedWorkingDirectory(programDirectory, workingDirectory, ephemerisDirectories);
+    if (!report) {
+        return std::nullopt;
+    }
+    std::error_code error;
+    fs::current_path(workingDirectory, error);
+    if (error) {
+        return std::nullopt;
+    }
+    if (isFreshInstallation(workingDirectory)) {
+        setUpFreshInstallation();
+    }
     return report;
 }
 

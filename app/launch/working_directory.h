@@ -60,4 +60,23 @@ std::optional<SeedReport> seedWorkingDirectory(const std::filesystem::path& prog
                                                const std::filesystem::path& workingDirectory,
                                                const std::vector<std::string>& ephemerisDirectories);
 
+// A working directory without the settings file kelm.ini is a fresh
+// installation, whether the launcher has just created it or found it empty:
+// nothing the user made is there yet.
+bool isFreshInstallation(const std::filesystem::path& workingDirectory);
+
+// Settles a fresh installation in the current directory: the user's chart
+// database "mycharts" ("Мои карты") is created (unless it is there) and
+// becomes the current database, so that charts never land in the town and
+// settings reference; then the settings file is written, and the first start
+// reads it instead of warning that there is none.
+void setUpFreshInstallation();
+
+// Seeds the working directory (seedWorkingDirectory), makes it the current
+// directory and settles it when it is a fresh installation. None when it
+// cannot be created or entered.
+std::optional<SeedReport> prepareWorkingDirectory(const std::filesystem::path& programDirectory,
+                                                  const std::filesystem::path& workingDirectory,
+                                                  const std::vector<std::string>& ephemerisDirectories);
+
 }  // namespace kelm

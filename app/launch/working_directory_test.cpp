@@ -1,5 +1,7 @@
 #include "app/launch/working_directory.h"
 
+#include "app/launch/export_program.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +9,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "chart/chart_settings.h"
+#include "config/settings.h"
+#include "db/chart_cards.h"
+#include "testing/core_test.h"
 #include "testing/scratch_directory.h"
 
 namespace kelm {
@@ -145,6 +151,105 @@ TEST_F(SeedingTest, AWorkingDirectoryThatCannotBeCreatedIsReported)
 {
     writeFile(scratch_.path() / "plain-file", "x");
     EXPECT_FALSE(seedWorkingDirectory(program_, scratch_.path() / "plain-file" / "kelmar", {}));
+}
+
+TEST(ExportProgramDefault, TheDesktopOpenerOfTheSearchPathElseTheProgramsOwnEditor)
+{
+    testing::ScratchDirectory scratch;
+    const fs::path program = scratch.path() / "dist";
+    const fs::path plain = scratch.path() / "plain";     // an xdg-open that cannot be run
+    const fs::path desktop = scratch.path() / "desktop";
+    writeFile(plain / "xdg-open", "not a program");
+    writeFile(desktop / "xdg-open", "#!/bin/sh\n");
+    fs::permissions(desktop / "xdg-open", fs::perms::owner_all);
+    const std::string own = (program / "textvw").string();
+    struct Case {
+        std::string searchPath;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"", own},
+        {"::" + plain.string(), own},
+        {plain.string() + ":" + desktop.string(), (desktop / "xdg-open").string()},
+        {(scratch.path() / "missing").string() + "::" + desktop.string() + ":", (desktop / "xdg-open").string()},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(defaultExportProgram(c.searchPath, program), c.expected) << c.searchPath;
+    }
+}
+
+// The whole preparation of start-up, as the program runs it, with the
+// settings read afterwards as the first start step reads them.
+class FreshInstallationTest : public testing::CoreTest {
+protected:
+    FreshInstallationTest()
+    {
+        writeFile(program_ / "kelmw.t", "texts");
+        writeFile(program_ / "menu.t", "menus");
+        resetDatabaseState();
+    }
+    ~FreshInstallationTest() override { resetDatabaseState(); }
+
+    std::optional<SeedReport> prepare() const { return prepareWorkingDirectory(program_, home_, {}); }
+
+    fs::path program_ = scratch_.path() / "dist";
+    fs::path home_ = scratch_.path() / "home";
+};
+
+TEST_F(FreshInstallationTest, AWorkingDirectoryWithoutSettingsStartsAsAFreshInstallation)
+{
+    // A directory the launcher creates, and one the user made beforehand
+    // (an empty KELMAR_HOME): both start without a word and with the
+    // user's own chart database as the current one.
+    for (const bool existsBefore : {false, true}) {
+        const fs::path home = scratch_.path() / (existsBefore ? "made-by-user" : "new");
+        testing::resetCoreState();  // a new process
+        if (existsBefore) {
+            fs::create_directories(home);
+        }
+        ASSERT_TRUE(prepareWorkingDirectory(program_, home, {})) << home;
+        EXPECT_TRUE(fs::equivalent(fs::current_path(), home));
+        EXPECT_TRUE(fs::exists(home / "kelm.ini")) << home;
+        EXPECT_EQ(readFile(home / "kelmw.t"), "texts");
+
+        programSettings().chartBaseFile = "abasa";
+        loadSettings();
+        EXPECT_TRUE(platform_.messages.empty()) << platform_.messages.front().text;
+        EXPECT_EQ(programSettings().chartBaseFile, "mycharts") << home;
+        EXPECT_EQ(databaseDescription("mycharts"), "Мои карты");
+        const auto list = loadChartList(0);
+        ASSERT_TRUE(list);
+        EXPECT_TRUE(list->empty());
+
+        // Start-up fills the export program that a fresh settings file leaves empty.
+        EXPECT_EQ(programSettings().editorProgram, "");
+        fillDefaultExportProgram(program_);
+        EXPECT_EQ(programSettings().editorProgram, defaultExportProgram(program_));
+        EXPECT_FALSE(programSettings().editorProgram.empty());
+        programSettings().editorProgram = "/opt/office/writer";
+        fillDefaultExportProgram(program_);
+        EXPECT_EQ(programSettings().editorProgram, "/opt/office/writer");
+    }
+}
+
+TEST_F(FreshInstallationTest, AnInstallationWithSettingsKeepsThemAndItsDatabases)
+{
+    fs::create_directories(home_);
+    writeFile(home_ / "kelm.ini", "BASA=clients\r\nNAME=Пользователь\r\n");
+    const auto report = prepare();
+    ASSERT_TRUE(report);
+    EXPECT_FALSE(fs::exists(home_ / "mycharts.bod"));
+    EXPECT_EQ(readFile(home_ / "kelm.ini"), "BASA=clients\r\nNAME=Пользователь\r\n");
+
+    // A user's database of that name is never made anew: its cards stay.
+    fs::remove(home_ / "kelm.ini");
+    ASSERT_EQ(createDatabase("mycharts"), 0);
+    makeDatabaseCurrent("mycharts");
+    CardFields card;
+    card[kCardNameField] = "Петров";
+    ASSERT_EQ(writeChartCard({}, card), ".000001");
+    ASSERT_TRUE(prepare());
+    EXPECT_EQ(loadChartList(0)->size(), 1U);
 }
 
 }  // namespace

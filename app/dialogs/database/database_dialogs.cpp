@@ -219,6 +219,9 @@ bool chooseDatabaseDirectory(QWidget* parent)
 
 bool importChosenCardFile(int commandId, QWidget* parent)
 {
+    if (refusedAsReferenceDatabase(programSettings().chartBaseFile)) {
+        return false;
+    }
     FileChoiceRequest request;
     request.parent = parent;
     request.directory = databaseDialogDirectory();

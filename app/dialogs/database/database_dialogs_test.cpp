@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -543,6 +544,54 @@ TEST_F(DatabaseDialogsTest, TheListCreatesDescribesMakesCurrentAndDeletesDatabas
     EXPECT_TRUE(answerer.failures.empty());
 }
 
+TEST_F(DatabaseDialogsTest, ADamagedDatabaseIsListedAndRepairedIntoANewOneWithItsReport)
+{
+    // Two kinds of damage: an index header that makes no sense (the database
+    // does not open), and a first index page whose fill runs past the page
+    // (opening works, reading the index would end the program).
+    const auto damageHeader = [](const std::filesystem::path& index) {
+        std::ofstream(index, std::ios::binary | std::ios::trunc) << "not an index";
+    };
+    const auto damagePage = [](const std::filesystem::path& index) {
+        std::fstream file(index, std::ios::binary | std::ios::in | std::ios::out);
+        file.seekp(2048);  // page 1: its freeBytes
+        file.write("\xff\x7f", 2);
+    };
+    for (const auto& damage : {std::function<void(const std::filesystem::path&)>(damageHeader),
+                               std::function<void(const std::filesystem::path&)>(damagePage)}) {
+        for (const char* name : {"people", "people_r"}) {
+            std::filesystem::remove(scratch_.path() / (std::string(name) + ".bod"));
+            std::filesystem::remove(scratch_.path() / (std::string(name) + ".btr"));
+        }
+        createDatabaseWith("people", {card("Анна", "01.01.1970", "Киев"), card("Борис", "02.02.1980", "Орёл")});
+        damage(scratch_.path() / "people.btr");
+        platform_.messages.clear();
+
+        DatabaseListDialog dialog;
+        ASSERT_EQ(dialog.list()->count(), 2);  // abasa and the damaged one
+        EXPECT_EQ(dialog.selectedBase(), "people");
+        const std::string line = dialog.list()->currentItem()->text().toStdString();
+        EXPECT_NE(line.find(kDamagedDatabaseDescription), std::string::npos) << line;
+        EXPECT_TRUE(line.ends_with(" 2")) << line;  // the two charts its data file holds
+
+        click(dialog.button(QStringLiteral("Восстановить")));
+        ASSERT_EQ(platform_.messages.size(), 1U);
+        const std::string& report = platform_.messages[0].text;
+        EXPECT_EQ(platform_.messages[0].kind, MessageKind::Information);
+        EXPECT_EQ(report.rfind("Из базы данных people перенесено карточек: ", 0), 0U) << report;
+        EXPECT_NE(report.find("в новую базу данных people_r"), std::string::npos) << report;
+        EXPECT_NE(report.find("Текущая база данных теперь people_r"), std::string::npos) << report;
+        // The damaged one was current: the repaired one takes its place.
+        EXPECT_EQ(programSettings().chartBaseFile, "people_r");
+        ASSERT_EQ(dialog.list()->count(), 3);
+        EXPECT_EQ(dialog.selectedBase(), "people_r");
+        const auto list = loadChartList(0);
+        ASSERT_TRUE(list);
+        ASSERT_EQ(list->size(), 2U);
+        EXPECT_NE((*list)[0].line.find("Анна"), std::string::npos);
+    }
+}
+
 // ---- The commands of the frame -------------------------------------------------------
 
 TEST_F(DatabaseDialogsTest, EachDatabaseCommandOfTheFrameOpensItsDialog)
@@ -654,6 +703,16 @@ TEST_F(DatabaseDialogsTest, ImportsReadTheChosenFileInTheFormatOfTheirCommand)
     chosenFile = (scratch_.path() / "missing.vbu").string();
     EXPECT_FALSE(importChosenCardFile(kImportSelectionCommand, nullptr));
     EXPECT_EQ(warnings(), std::vector<std::string>{"Не открывается файл " + chosenFile});
+
+    // The town and settings reference takes no imported charts: refused
+    // before a file is even asked for.
+    makeDatabaseCurrent("abasa");
+    fileRequests.clear();
+    chosenFile = (scratch_.path() / "small.vbu").string();
+    EXPECT_FALSE(importChosenCardFile(kImportSelectionCommand, nullptr));
+    EXPECT_TRUE(fileRequests.empty());
+    EXPECT_EQ(warnings().size(), 2U);
+    EXPECT_TRUE(loadChartList(0)->empty());
 }
 
 // ---- The chart entry dialog's choice ---------------------------------------------------

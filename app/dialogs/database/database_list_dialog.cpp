@@ -10,6 +10,8 @@
 #include "app/dialogs/database/database_dialogs.h"
 #include "app/frame/qt_text.h"
 #include "config/ui_texts.h"
+#include "db/database_repair.h"
+#include "platform/messages.h"
 
 namespace kelm {
 
@@ -27,6 +29,7 @@ DatabaseListDialog::DatabaseListDialog(QWidget* parent)
     addButton(*buttonColumn, QStringLiteral("Новая"), &DatabaseListDialog::createNew);
     addButton(*buttonColumn, QStringLiteral("Комментарий"), &DatabaseListDialog::editDescription);
     addButton(*buttonColumn, QStringLiteral("Удалить"), &DatabaseListDialog::deleteSelected);
+    addButton(*buttonColumn, QStringLiteral("Восстановить"), &DatabaseListDialog::repairSelected);
     buttonColumn->addStretch(1);
     connect(list_, &QListWidget::itemDoubleClicked, this, [this] { makeSelectedCurrent(); });
 
@@ -105,6 +108,23 @@ void DatabaseListDialog::editDescription()
     if (!base.empty() && editDatabaseDescription(base, this)) {
         reload();
     }
+}
+
+void DatabaseListDialog::repairSelected()
+{
+    const std::string base = selectedBase();
+    if (base.empty()) {
+        return;
+    }
+    const bool wasCurrent = databases_[static_cast<std::size_t>(list_->currentRow())].isCurrent;
+    const DatabaseRepair repair = repairDatabase(base);
+    std::string report = repairReport(base, repair);
+    if (repair.done && wasCurrent) {
+        makeDatabaseCurrent(repair.newName);
+        report += "Текущая база данных теперь " + repair.newName + ".\n";
+    }
+    showInformation(report);
+    reload();
 }
 
 }  // namespace kelm

@@ -2,8 +2,9 @@
 // The list of databases (command 403, key DListB, titled DBasaL): every
 // database of the working directory that opens, one line each with its base
 // name, description and number of chart cards; the current one selected.
-// Delete (after the question DelB), make current, a new database and the
-// description of the selected one.
+// Delete (after the question DelB), make current, a new database, the
+// description of the selected one, and the repair of a damaged one into a
+// new database (its report shown; the damaged files stay as they are).
 
 #include <string>
 #include <vector>
@@ -37,6 +38,9 @@ public:
     void makeSelectedCurrent();
     void createNew();
     void editDescription();
+    // The selected database rebuilt from its data file into a new one
+    // (repairDatabase), which becomes current when the damaged one was.
+    void repairSelected();
 
 private:
     void addButton(QBoxLayout& column, const QString& caption,

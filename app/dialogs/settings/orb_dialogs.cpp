@@ -27,6 +27,8 @@
 #include "app/frame/qt_text.h"
 #include "app/frame/shell_state.h"
 #include "app/frame/window_host.h"
+#include "app/wheel/wheel_geometry.h"
+#include "app/wheel/wheel_painter.h"
 #include "config/ui_texts.h"
 #include "db/card_database.h"
 #include "db/card_text.h"
@@ -38,6 +40,28 @@
 
 namespace kelm {
 namespace {
+
+// The colour the wheel draws an aspect line of the angle in when its entry
+// keeps the standard colour: the colour of the aspect's class.
+QColor standardAspectColour(double angleDeg)
+{
+    wheel::ItemColour item;
+    switch (wheel::aspectClassOf(angleDeg)) {
+    case wheel::AspectClass::Harmonious:
+        item.role = wheel::ColourRole::HarmoniousAspects;
+        break;
+    case wheel::AspectClass::Tense:
+        item.role = wheel::ColourRole::TenseAspects;
+        break;
+    case wheel::AspectClass::Creative:
+        item.role = wheel::ColourRole::CreativeAspects;
+        break;
+    case wheel::AspectClass::Other:
+        item.role = wheel::ColourRole::OtherAspects;
+        break;
+    }
+    return wheel::itemColour(item, wheel::screenPaintStyle());
+}
 
 constexpr const char* kOrbEditorCaption = "Блоки орбисов";
 constexpr const char* kDecimalsCaption = "Число знаков после запятой";
@@ -540,8 +564,10 @@ void OrbEditorDialog::chooseColour()
     if (row < 0) {
         return;
     }
-    const std::int32_t colour = editor_->entries[static_cast<std::size_t>(row)].colour;
-    QColorDialog dialog(colour == kStandardColour ? QColor(Qt::black) : colourOfColorRef(colour), this);
+    const OrbEntry& entry = editor_->entries[static_cast<std::size_t>(row)];
+    QColorDialog dialog(entry.colour == kStandardColour ? standardAspectColour(entry.angle)
+                                                        : colourOfColorRef(entry.colour),
+                        this);
     dialog.setOption(QColorDialog::DontUseNativeDialog);
     if (dialog.exec() == QDialog::Accepted && dialog.selectedColor().isValid()) {
         setEntryColour(colorRefOf(dialog.selectedColor()));

@@ -24,6 +24,8 @@
 #include "app/test_support/settings_dialogs_test_support.h"
 #include "app/test_support/shell_fixture.h"
 #include "app/wheel/chart_window.h"
+#include "app/wheel/wheel_geometry.h"
+#include "app/wheel/wheel_painter.h"
 #include "astro/calendar.h"
 #include "astro/ephemeris.h"
 #include "chart/chart.h"
@@ -144,6 +146,32 @@ TEST_F(OrbDialogsTest, NewAspectWithAnExistingAngleIsRefusedAndANewOneIsSaved)
     EXPECT_EQ(saved[2].disabled, 0);
     // The line as written: "%7.0f" of 45, then " %6.3f" of 1.5 for each orb.
     EXPECT_NE(scratch_.readFile("t.ao").find("     45  1.500  1.500"), std::string::npos);
+}
+
+TEST_F(OrbDialogsTest, TheColourDialogStartsFromTheColourOfTheAspectLine)
+{
+    OrbEditorDialog editor;
+    editor.entryList()->setCurrentRow(1);  // 90 degrees, standard colour
+    ASSERT_EQ(editor.angleField()->text().toStdString(), "90");
+    const auto shownColour = [&editor] {
+        QColor shown;
+        testing::DialogScript script;
+        script.then([&shown](QDialog& colours) {
+            shown = static_cast<QColorDialog&>(colours).currentColor();
+            static_cast<QColorDialog&>(colours).setCurrentColor(QColor(0, 0, 255));
+            colours.accept();
+        });
+        editor.colourButton()->click();
+        return shown;
+    };
+    // A square is drawn in the colour of the tense aspects.
+    wheel::ItemColour tense;
+    tense.role = wheel::ColourRole::TenseAspects;
+    const QColor standard = wheel::itemColour(tense, wheel::screenPaintStyle());
+    EXPECT_NE(standard, QColor(Qt::black));
+    EXPECT_EQ(shownColour(), standard);
+    // Once chosen, the dialog starts from the chosen colour.
+    EXPECT_EQ(shownColour(), QColor(0, 0, 255));
 }
 
 TEST_F(OrbDialogsTest, AnEntryIsEditedAndSavedAndBadNumbersChangeNothing)

@@ -14,6 +14,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "app/dialogs/settings/export_program_dialog.h"
 #include "app/frame/qt_text.h"
 #include "app/frame/status_line.h"
 #include "app/frame/window_host.h"
@@ -407,6 +408,11 @@ bool runSettingsCommand(WindowHost& frame, int commandId)
         if (accepted(dialog)) {
             redrawChartWindows(frame);
         }
+        return true;
+    }
+    case kExportProgramCommand: {
+        ExportProgramDialog dialog(parent);
+        accepted(dialog);  // the next export reads NamRed
         return true;
     }
     case kStatusLineSettingsCommand: {

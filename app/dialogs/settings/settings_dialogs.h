@@ -52,6 +52,7 @@ enum SettingsCommand : int {
     kTimeStepCommand = 307,
     kColoursCommand = 308,
     kStatusLineSettingsCommand = 315,
+    kExportProgramCommand = 316,  // export_program_dialog.h
 };
 
 // Dialog keys: each is the key of the dialog's help section.
@@ -222,6 +223,9 @@ public slots:
 
 private:
     std::int32_t* colourOfRow(int row);
+    // The colour the wheel draws the row's element in with the colours shown
+    // here: the colour chosen, or the standard one. The colour dialog starts from it.
+    QColor drawnColourOfRow(int row) const;
     void showRow(int row);
 
     std::array<std::int32_t, 16> bodies_{};

@@ -23,6 +23,7 @@
 #include "app/frame/qt_text.h"
 #include "app/frame/status_text.h"
 #include "app/wheel/wheel_geometry.h"
+#include "app/wheel/wheel_painter.h"
 #include "chart/chart_state.h"
 #include "config/settings.h"
 #include "config/ui_texts.h"
@@ -180,13 +181,29 @@ void ColoursDialog::setSelectedColour(std::int32_t colorRef)
     }
 }
 
+QColor ColoursDialog::drawnColourOfRow(int row) const
+{
+    wheel::PaintStyle style = wheel::screenPaintStyle();
+    style.bodyColours = bodies_;
+    style.drawingColours = drawing_;
+    const int bodyRows = static_cast<int>(bodies_.size());
+    wheel::ItemColour item;
+    if (row < bodyRows) {
+        item.role = wheel::ColourRole::Bodies;
+        item.body = row + 1;
+    } else {
+        item.role = static_cast<wheel::ColourRole>(row - bodyRows);
+    }
+    return wheel::itemColour(item, style);
+}
+
 void ColoursDialog::chooseColour()
 {
-    const std::int32_t* colour = colourOfRow(list_->currentRow());
-    if (colour == nullptr) {
+    const int row = list_->currentRow();
+    if (colourOfRow(row) == nullptr) {
         return;
     }
-    QColorDialog dialog(*colour == kStandardColour ? QColor(Qt::black) : colourOfColorRef(*colour), this);
+    QColorDialog dialog(drawnColourOfRow(row), this);
     dialog.setOption(QColorDialog::DontUseNativeDialog);
     if (dialog.exec() == QDialog::Accepted && dialog.selectedColor().isValid()) {
         setSelectedColour(colorRefOf(dialog.selectedColor()));

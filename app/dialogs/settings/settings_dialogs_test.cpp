@@ -16,13 +16,19 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "app/dialogs/common/line_input_dialog.h"
+#include "app/dialogs/database/database_dialogs.h"
+#include "app/dialogs/settings/export_program_dialog.h"
 #include "app/frame/main_window.h"
 #include "app/frame/status_line.h"
 #include "app/test_support/settings_dialogs_test_support.h"
 #include "app/test_support/shell_fixture.h"
 #include "app/wheel/chart_window.h"
 #include "app/wheel/wheel_geometry.h"
+#include "app/wheel/wheel_painter.h"
 #include "astro/angles.h"
 #include "astro/calendar.h"
 #include "astro/ephemeris.h"
@@ -235,6 +241,58 @@ TEST_F(SettingsDialogsTest, TimeStepsAreTheStepsOfTheChartWindows)
     EXPECT_EQ(programSettings().timeSteps[4], 1);
 }
 
+// The colour dialog starts from the colour the wheel draws the element in:
+// the one chosen, else the standard one of the wheel, never plain black.
+TEST_F(SettingsDialogsTest, TheColourDialogStartsFromTheColourTheWheelDraws)
+{
+    const auto drawn = [](wheel::ColourRole role, int body) {
+        wheel::ItemColour item;
+        item.role = role;
+        item.body = body;
+        return wheel::itemColour(item, wheel::screenPaintStyle());
+    };
+    programSettings().bodyColours[1] = 0x563412;       // the Moon: red 0x12, green 0x34, blue 0x56
+    programSettings().drawingColours[12] = 0x00FF00;  // creative aspects: green
+    struct Case {
+        int row;
+        QColor expected;
+        const char* what;
+    };
+    const Case cases[] = {
+        {0, drawn(wheel::ColourRole::Bodies, 1), "the Sun, standard"},
+        {1, QColor(0x12, 0x34, 0x56), "the Moon, chosen"},
+        {16 + 9, drawn(wheel::ColourRole::Conjunctions, 0), "conjunctions, standard"},
+        {16 + 12, QColor(0, 255, 0), "creative aspects, chosen"},
+    };
+    ColoursDialog dialog;
+    for (const Case& c : cases) {
+        EXPECT_NE(c.expected, QColor(Qt::black)) << c.what;
+        QColor shown;
+        testing::DialogScript script;
+        script.then([&shown](QDialog& colours) {
+            shown = static_cast<QColorDialog&>(colours).currentColor();
+            colours.reject();
+        });
+        dialog.list()->setCurrentRow(c.row);
+        dialog.chooseButton()->click();
+        EXPECT_EQ(shown, c.expected) << c.what;
+    }
+
+    // A colour set for all bodies in this dialog, not saved yet, is what the
+    // Sun of standard colour is drawn in.
+    dialog.list()->setCurrentRow(16 + 7);  // the eighth item of ColG: bodies
+    dialog.setSelectedColour(0x0000FF);
+    QColor shown;
+    testing::DialogScript script;
+    script.then([&shown](QDialog& colours) {
+        shown = static_cast<QColorDialog&>(colours).currentColor();
+        colours.reject();
+    });
+    dialog.list()->setCurrentRow(0);
+    dialog.chooseButton()->click();
+    EXPECT_EQ(shown, QColor(255, 0, 0));
+}
+
 TEST_F(SettingsDialogsTest, ColoursAreColorRefsWithRedInTheLowByte)
 {
     ColoursDialog dialog;
@@ -436,6 +494,66 @@ TEST_F(SettingsDialogsTest, PlanetArcBodyChosenDrivesTheNextPlanetArcChart)
     const double marsArcDeg = signedDifference(progressed.points[5], base.points[5]);
     EXPECT_NEAR(signedDifference(directed.points[5], progressed.points[5]), 0.0, 1e-6);
     EXPECT_NEAR(signedDifference(directed.points[1], base.points[1]), marsArcDeg, 1e-6);
+}
+
+// The program reports are passed to (NamRed): chosen in its dialog, and
+// only a program that can be started is taken.
+TEST_F(SettingsDialogsTest, ExportProgramIsChosenInItsDialogAndOnlyARunnableProgramIsTaken)
+{
+    const std::filesystem::path bin = scratch_.path() / "bin";
+    std::filesystem::create_directories(bin);
+    const std::filesystem::path writer = bin / "writer";
+    const std::filesystem::path notes = bin / "notes.txt";
+    std::ofstream(writer) << "#!/bin/sh\n";
+    std::filesystem::permissions(writer, std::filesystem::perms::owner_all);
+    std::ofstream(notes) << "text";
+    programSettings().editorProgram = "";
+
+    ExportProgramDialog dialog;
+    EXPECT_EQ(dialog.objectName().toStdString(), kExportProgramDialogKey);
+    EXPECT_EQ(dialog.windowTitle().toStdString(), "Программа для отчётов");
+    const std::string refused[] = {"", "/нет/такой/программы", notes.string(), bin.string()};
+    for (const std::string& program : refused) {
+        platform_.messages.clear();
+        dialog.programField()->setText(QString::fromStdString(program));
+        pressOk(dialog);
+        EXPECT_NE(dialog.result(), QDialog::Accepted) << program;
+        ASSERT_EQ(platform_.messages.size(), 1U) << program;
+        EXPECT_EQ(platform_.messages[0].text, "Не открывается файл " + program);
+        EXPECT_EQ(programSettings().editorProgram, "");
+    }
+
+    // "Стандартная": the desktop's opener or the program's own editor.
+    dialog.standardButton()->click();
+    const std::string standard = dialog.programField()->text().toStdString();
+    EXPECT_TRUE(standard.ends_with("/xdg-open") || standard.ends_with("/textvw")) << standard;
+
+    std::vector<FileChoiceRequest> requests;
+    setFileChooser([&](const FileChoiceRequest& request) {
+        requests.push_back(request);
+        return writer.string();
+    });
+    dialog.browseButton()->click();
+    setFileChooser({});
+    ASSERT_EQ(requests.size(), 1U);
+    EXPECT_EQ(requests[0].kind, FileChoiceKind::OpenFile);
+    EXPECT_EQ(dialog.programField()->text().toStdString(), writer.string());
+    pressOk(dialog);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(programSettings().editorProgram, writer.string());
+
+    // The command of the menu "Настройки" shows the program in use.
+    MainWindow frame;
+    testing::DialogScript script;
+    script.then([&](QDialog& shown) {
+        auto* exportDialog = qobject_cast<ExportProgramDialog*>(&shown);
+        ASSERT_NE(exportDialog, nullptr);
+        EXPECT_EQ(exportDialog->programField()->text().toStdString(), writer.string());
+        exportDialog->programField()->setText(QStringLiteral("/bin/sh"));
+        pressOk(shown);
+    });
+    ASSERT_TRUE(frame.runCommand(kExportProgramCommand));
+    EXPECT_EQ(programSettings().editorProgram, "/bin/sh");
 }
 
 }  // namespace
