@@ -1,7 +1,6 @@
 #include "app/dialogs/chart/chart_entry_dialog.h"
 
 #include <QComboBox>
-#include <QDateTime>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QGridLayout>
@@ -21,12 +20,12 @@
 #include "app/dialogs/database/database_dialogs.h"
 #include "app/frame/qt_text.h"
 #include "app/frame/shell_state.h"
-#include "app/frame/status_text.h"
 #include "app/frame/window_host.h"
 #include "app/frame/window_titles.h"
 #include "app/wheel/chart_window.h"
 #include "astro/calendar.h"
 #include "astro/constants.h"
+#include "astro/present_moment.h"
 #include "chart/chart.h"
 #include "chart/chart_state.h"
 #include "chart/orb_set.h"
@@ -47,8 +46,6 @@ constexpr const char* kPresentMomentName = "Сегодня";
 constexpr const char* kOnlineName = "OnLine";
 constexpr int kTextChars = static_cast<int>(kChartTextLimit);
 constexpr double kHoursPerDay = 24.0;
-constexpr double kSecondsPerDay = 86400.0;
-constexpr double kUnixEpochJd = 2440587.5;  // 01.01.1970 00:00 UT
 constexpr int kMaxOnlineSeconds = 32767;  // ZadLine is a 16-bit number
 
 // What each numeric field may hold.
@@ -126,14 +123,6 @@ std::string levelOrbFile(int level)
     char text[32];
     std::snprintf(text, sizeof text, "apnat%d.ao", level);
     return text;
-}
-
-double presentComputerLocalJd()
-{
-    const double utJd = presentUtJd();
-    const auto seconds = static_cast<qint64>((utJd - kUnixEpochJd) * kSecondsPerDay);
-    const int offsetSeconds = QDateTime::fromSecsSinceEpoch(seconds).offsetFromUtc();
-    return utJd + offsetSeconds / kSecondsPerDay;
 }
 
 // ---- Building the dialog -----------------------------------------------------------
@@ -366,12 +355,7 @@ std::optional<double> ChartEntryDialog::enteredMoment(bool warn) const
     const CalendarDate date{static_cast<int>(*day),  static_cast<int>(*month),
                             static_cast<int>(*year), static_cast<int>(*hour),
                             static_cast<int>(*minute), static_cast<int>(*second)};
-    // A day the calendar does not have (31 April, 29 February of a common
-    // year, the days dropped in October 1582, the year 0) does not come back
-    // from its Julian day.
-    const double jd = julianDayFromCalendar(date);
-    const CalendarDate back = calendarFromJulianDay(jd + kHalfSecondDays);
-    if (date.year == 0 || back.day != date.day || back.month != date.month || back.year != date.year) {
+    if (!isCalendarDay(date.day, date.month, date.year)) {
         if (warn) {
             showWarning(fillUiText(uiText("NoDate"),
                                    {twoDigits(date.day) + "." + twoDigits(date.month) +
@@ -379,7 +363,7 @@ std::optional<double> ChartEntryDialog::enteredMoment(bool warn) const
         }
         return std::nullopt;
     }
-    return jd;
+    return julianDayFromCalendar(date);
 }
 
 std::optional<double> ChartEntryDialog::enteredCorrectionHours(bool warn) const
@@ -431,7 +415,13 @@ void ChartEntryDialog::chooseFromDatabase()
 
 void ChartEntryDialog::setPresentMoment()
 {
-    setMomentFields(presentComputerLocalJd());
+    // The local time of the place of the dialog, by its correction: the
+    // computer's own zone has nothing to do with the chart's place.
+    const std::optional<double> correction = enteredCorrectionHours(true);
+    if (!correction) {
+        return;
+    }
+    setMomentFields(presentLocalJd(*correction / kHoursPerDay));
     c_.name->setText(QString::fromUtf8(kPresentMomentName));
     selectKind(kTransitChart);
     selectOrbFile(orbFileForKind(chosenKind()));
@@ -487,7 +477,7 @@ void ChartEntryDialog::finish(bool online)
     if (online) {
         kind = kTransitChart;
         chart.name = kOnlineName;
-        chart.localJd = presentUtJd() - chart.gmtCorrection;
+        chart.localJd = presentLocalJd(chart.gmtCorrection);
     } else {
         chart.localJd = *moment;
     }

@@ -19,6 +19,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,32 @@ const std::vector<std::string> kTestMessages = {
     "NoNum <%s|%s>",
     "OutRng <%s|%s..%s|%s>",
     "NoDate <%s>",
+};
+
+// The computer's time zone for the life of the object (the variable TZ).
+class MachineZone {
+public:
+    explicit MachineZone(const char* zone)
+        : had_(qEnvironmentVariableIsSet("TZ")), former_(qgetenv("TZ"))
+    {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~MachineZone()
+    {
+        if (had_) {
+            qputenv("TZ", former_);
+        } else {
+            qunsetenv("TZ");
+        }
+        tzset();
+    }
+    MachineZone(const MachineZone&) = delete;
+    MachineZone& operator=(const MachineZone&) = delete;
+
+private:
+    bool had_;
+    QByteArray former_;
 };
 
 class ChartEntryTest : public testing::ShellTest {
@@ -143,15 +170,7 @@ protected:
         return windows.isEmpty() ? nullptr : qobject_cast<ChartWindow*>(windows.back()->widget());
     }
 
-    // The local date and time of the computer, as Qt reads the clock, whole
-    // seconds, as a Julian day.
-    static double computerLocalJd(const QDateTime& moment)
-    {
-        const QDate date = moment.date();
-        const QTime time = moment.time();
-        return julianDayFromCalendar(CalendarDate{date.day(), date.month(), date.year(), time.hour(),
-                                                  time.minute(), time.second()});
-    }
+    static std::string utf8Of(const QLineEdit* field) { return field->text().toStdString(); }
 
     static double systemUtJd()
     {
@@ -259,31 +278,61 @@ TEST_F(ChartEntryTest, OkWithATownOfTheReferenceTakesItsCorrectionWithSummerTime
     EXPECT_TRUE(warnings().empty());
 }
 
-TEST_F(ChartEntryTest, NowFillsThePresentMomentAndTheTransitKind)
+TEST_F(ChartEntryTest, NowFillsThePresentMomentAtThePlaceAndTheTransitKind)
+{
+    // The computer runs in New York time (UT - 5 h in winter, - 4 h in
+    // summer), the chart's place is elsewhere: "Сейчас" shows the place's
+    // local time, UT less the place's correction, whatever the computer's zone.
+    const MachineZone newYork("EST5EDT");
+    struct Case {
+        const char* place;
+        const char* correction;  // hours, UT minus local time
+        double hoursAfterUt;     // the place's local time minus UT
+    };
+    const Case cases[] = {
+        {"НОВОСИБИРСК", "-7.000", 7.0},
+        {"МОСКВА", "-3.000", 3.0},
+        {"КАТМАНДУ", "-5.75", 5.75},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.place);
+        ChartEntryDialog dialog(ChartEntryVariant::WithOnline);
+        const auto& c = dialog.controls();
+        c.summerTime->setText(QStringLiteral("Летнее время учтено"));
+        type(c.place, QString::fromUtf8(test.place));
+        type(c.correction, QString::fromUtf8(test.correction));
+        const double before = systemUtJd();
+        c.now->click();
+        const double after = systemUtJd();
+
+        EXPECT_EQ(c.name->text().toStdString(), "Сегодня");
+        EXPECT_EQ(dialog.chosenKind(), 3);
+        EXPECT_EQ(c.orbFile->currentText().toStdString(), "now.ao");
+        EXPECT_TRUE(c.summerTime->text().isEmpty());
+        EXPECT_EQ(c.correction->text().toStdString(), test.correction);  // the place's, kept
+        const double moment = fieldsMoment(dialog);
+        // The fields show the moment to the nearest second.
+        constexpr double kSecond = 1.0 / 86400.0;
+        EXPECT_GE(moment, before + test.hoursAfterUt / 24.0 - kSecond) << formatDateTime(moment);
+        EXPECT_LE(moment, after + test.hoursAfterUt / 24.0 + kSecond) << formatDateTime(moment);
+        // Greenwich is the correction away from the fields: the present UT.
+        const double gmt = parseDateTime(utf8Of(c.gmtDate) + " " + utf8Of(c.gmtTime), false);
+        EXPECT_GE(gmt, before - kSecond);
+        EXPECT_LE(gmt, after + kSecond);
+        EXPECT_TRUE(warnings().empty());
+    }
+}
+
+TEST_F(ChartEntryTest, NowWithACorrectionThatIsNoNumberWarnsAndKeepsTheFields)
 {
     ChartEntryDialog dialog(ChartEntryVariant::WithOnline);
     const auto& c = dialog.controls();
-    c.summerTime->setText(QStringLiteral("Летнее время учтено"));
-    const QDateTime before = QDateTime::currentDateTime();
+    type(c.correction, QStringLiteral("-7ч"));
     c.now->click();
-    const QDateTime after = QDateTime::currentDateTime();
-
-    EXPECT_EQ(c.name->text().toStdString(), "Сегодня");
-    EXPECT_EQ(dialog.chosenKind(), 3);
-    EXPECT_EQ(c.orbFile->currentText().toStdString(), "now.ao");
-    EXPECT_TRUE(c.summerTime->text().isEmpty());
-    const double moment = fieldsMoment(dialog);
-    EXPECT_GE(moment, computerLocalJd(before) - kJdTolerance);
-    // The fields show the moment to the nearest second.
-    EXPECT_LE(moment, computerLocalJd(after) + 1.0 / 86400.0 + kJdTolerance);
-    // The correction stays -3: Greenwich is three hours later than the fields.
-    EXPECT_EQ(c.gmtTime->text().toStdString(),
-              QDateTime(QDate(2000, 1, 1), QTime(c.hour->text().toInt(), c.minute->text().toInt(),
-                                                 c.second->text().toInt()))
-                  .addSecs(-3 * 3600)
-                  .time()
-                  .toString(QStringLiteral("HH:mm:ss"))
-                  .toStdString());
+    EXPECT_EQ(warnings(), std::vector<std::string>{"<Поправка (час)|-7ч>"});
+    EXPECT_EQ(c.name->text().toStdString(), "Анна");
+    EXPECT_EQ(c.year->text().toStdString(), "1985");
+    EXPECT_EQ(c.correction->text().toStdString(), "-7ч");
 }
 
 TEST_F(ChartEntryTest, NowKeepsTheKindWhenTheListHasNoTransitKind)
