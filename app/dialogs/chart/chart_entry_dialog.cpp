@@ -25,6 +25,7 @@
 #include "app/wheel/chart_window.h"
 #include "astro/calendar.h"
 #include "astro/constants.h"
+#include "astro/place_coordinates.h"
 #include "astro/present_moment.h"
 #include "chart/chart.h"
 #include "chart/chart_state.h"
@@ -470,7 +471,10 @@ void ChartEntryDialog::finish(bool online)
     chart.comment = utf8(c_.comment->text());
     chart.place = utf8(c_.place->text());
     chart.latitude = *latitude;
-    chart.longitude = *longitude;
+    // The town lookup shows a western town as 360 minus its longitude; the
+    // chart keeps the same place within -180..180, the range that the
+    // settings file and the cards give back.
+    chart.longitude = foldedLongitude(*longitude);
     chart.gmtCorrection = *correction / kHoursPerDay;
     chart.houseSystem = programOptions().houseSetting;
     chart.sex = c_.female->isChecked() ? 1 : 0;

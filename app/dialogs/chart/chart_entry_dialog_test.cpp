@@ -438,6 +438,67 @@ TEST_F(ChartEntryTest, OkRefusesWhatMakesNoChart)
     EXPECT_FALSE(dialog.entered());
 }
 
+TEST_F(ChartEntryTest, ALongitudeBeyond180EastIsTheSamePlaceWestAndSurvivesTheSettings)
+{
+    struct Case {
+        const char* typed;  // degrees.minutes
+        double kept;        // the same place within -180..180
+    };
+    const Case cases[] = {
+        {"200.30", -159.30},  // 360 - 200 deg 30 min = 159 deg 30 min west
+        {"286.00", -74.00},   // New York as "Города..." shows it
+        {"-74.00", -74.00},
+        {"179.59", 179.59},
+        {"-360", 0.0},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.typed);
+        ChartEntryDialog dialog(ChartEntryVariant::WithOnline);
+        selectKind(dialog, 2);  // the natal chart: it becomes the current chart
+        type(dialog.controls().longitude, QString::fromUtf8(test.typed));
+        dialog.controls().ok->click();
+        ASSERT_TRUE(dialog.entered());
+        EXPECT_NEAR(dialog.entered()->chart.longitude, test.kept, 1e-9);
+        EXPECT_NEAR(entryChart().longitude, test.kept, 1e-9);
+
+        // The next start gives the place back.
+        saveSettings();
+        currentChart() = ChartRecord{};
+        loadSettings();
+        EXPECT_NEAR(currentChart().longitude, test.kept, 1e-9);
+        EXPECT_EQ(currentChart().place, "МОСКВА");
+        EXPECT_DOUBLE_EQ(currentChart().latitude, 55.45);
+    }
+    EXPECT_TRUE(warnings().empty());
+}
+
+TEST_F(ChartEntryTest, AWesternTownOfTheLookupIsKeptWestOfGreenwich)
+{
+    ChartEntryDialog dialog(ChartEntryVariant::WithOnline);
+    const auto& c = dialog.controls();
+    selectKind(dialog, 2);
+    testing::ModalAnswerer answerer;
+    answerer.answer("OK", [] {
+        QApplication::activeModalWidget()->findChild<QLineEdit*>()->setText(QStringLiteral("нью-йорк"));
+    });
+    answerer.answer("OK");
+    c.towns->click();
+    ASSERT_TRUE(answerer.failures.empty()) << answerer.failures.front();
+    // New York's card holds 74 deg 00 min west (-74.00597 deg); the lookup
+    // shows it as 360 deg minus that.
+    EXPECT_EQ(c.place->text().toStdString(), "НЬЮ-ЙОРК");
+    EXPECT_EQ(c.longitude->text().toStdString(), "286.00");
+    c.ok->click();
+    ASSERT_TRUE(dialog.entered());
+    EXPECT_NEAR(dialog.entered()->chart.longitude, -74.00, 1e-9);
+    saveSettings();
+    currentChart() = ChartRecord{};
+    loadSettings();
+    EXPECT_EQ(currentChart().place, "НЬЮ-ЙОРК");
+    EXPECT_NEAR(currentChart().longitude, -74.00, 1e-9);
+    EXPECT_NEAR(currentChart().latitude, 40.43, 1e-9);  // 40.71427 deg = 40 deg 43 min
+}
+
 TEST_F(ChartEntryTest, TheSecondVariantTakesTheOrbFileOfTheLevel)
 {
     ChartEntryDialog dialog(ChartEntryVariant::ByLevel);

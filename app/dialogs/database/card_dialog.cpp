@@ -18,6 +18,7 @@
 
 #include "app/frame/qt_text.h"
 #include "astro/calendar.h"
+#include "astro/place_coordinates.h"
 #include "config/settings.h"
 #include "config/ui_texts.h"
 #include "db/card_text.h"
@@ -33,7 +34,8 @@ namespace {
 constexpr const char* kAbsentFieldText = " ";
 constexpr double kMaxLatitudeDeg = 90.0;
 // East longitudes up to a full turn still name one place (200 E is 160 W),
-// as the card files of other programs have them.
+// as the card files of other programs and the town lookup have them; the card
+// keeps that place within -180..180.
 constexpr double kMaxLongitudeDeg = 360.0;
 constexpr double kMaxZoneHours = 24.0;
 constexpr int kMinutesPerDegree = 60;
@@ -114,10 +116,13 @@ std::optional<CalendarDate> formDate(const CardForm& form)
     return CalendarDate{*day, *month, *year, *hour, *minute, *second};
 }
 
+enum class Coordinate { Latitude, Longitude };
+
 // A degrees.minutes coordinate as the card stores it ("%.2f"); "" for a blank
 // text, none for one that is no such coordinate within the limit.
-std::optional<std::string> coordinateText(std::string_view text, double maxDegrees)
+std::optional<std::string> coordinateText(std::string_view text, Coordinate kind)
 {
+    const double maxDegrees = kind == Coordinate::Latitude ? kMaxLatitudeDeg : kMaxLongitudeDeg;
     if (trimmed(text).empty()) {
         return std::string();
     }
@@ -131,7 +136,8 @@ std::optional<std::string> coordinateText(std::string_view text, double maxDegre
     if (hundredths > maxDegrees * 100.0 || minutes >= kMinutesPerDegree) {
         return std::nullopt;
     }
-    return fixedText(std::copysign(hundredths / 100.0, *value), 2);
+    const double stored = std::copysign(hundredths / 100.0, *value);
+    return fixedText(kind == Coordinate::Longitude ? foldedLongitude(stored) : stored, 2);
 }
 
 std::optional<std::string> zoneText(std::string_view text)
@@ -201,8 +207,8 @@ CardFormReading cardFromForm(const CardForm& form, CardFields card)
     if (!date) {
         return {std::nullopt, CardFormProblem::Date};
     }
-    const auto latitude = coordinateText(form.latitude, kMaxLatitudeDeg);
-    const auto longitude = coordinateText(form.longitude, kMaxLongitudeDeg);
+    const auto latitude = coordinateText(form.latitude, Coordinate::Latitude);
+    const auto longitude = coordinateText(form.longitude, Coordinate::Longitude);
     if (!latitude || !longitude) {
         return {std::nullopt, CardFormProblem::Coordinates};
     }

@@ -59,7 +59,8 @@ struct CardFormReading {
 // date "DD.MM.YYYY" must exist in the calendar (year 0 does not; time parts
 // left blank are 0, hours below 24, minutes and seconds below 60); the
 // coordinates, when given, are degrees.minutes numbers with minutes below 60
-// within 90 (latitude) and 360 (longitude) degrees, stored "%.2f"; the zone,
+// within 90 (latitude) and 360 (longitude) degrees, stored "%.2f", a
+// longitude beyond 180 as the same place within -180..180; the zone,
 // when given, a number of hours within a day, stored "%.2f". None with the
 // first problem found otherwise.
 CardFormReading cardFromForm(const CardForm& form, CardFields card);
