@@ -395,14 +395,11 @@ void ChartEntryDialog::findTown()
     if (!moment) {
         return;
     }
-    const std::optional<TownPlace> town = kelm::findTown(this, *moment, true);
+    const std::optional<TownPlace> town =
+        fillFromTown(this, *moment, true, {c_.place, c_.latitude, c_.longitude, c_.correction});
     if (!town) {
         return;
     }
-    c_.place->setText(qt(town->place));
-    c_.latitude->setText(qt(town->latitudeText));
-    c_.longitude->setText(qt(town->longitudeText));
-    c_.correction->setText(qt(town->correctionText));
     c_.summerTime->setText(town->summerTime ? QString::fromUtf8(kSummerTimeApplied) : QString());
     updateGmtTexts();
 }

@@ -80,6 +80,19 @@ std::optional<TownPlace> findTown(QWidget* parent, double moment, bool withSumme
     return chooseTown(*town, moment, withSummerTime);
 }
 
+std::optional<TownPlace> fillFromTown(QWidget* parent, double moment, bool withSummerTime,
+                                      const TownFields& fields)
+{
+    std::optional<TownPlace> town = findTown(parent, moment, withSummerTime);
+    if (town) {
+        fields.place->setText(qt(town->place));
+        fields.latitude->setText(qt(town->latitudeText));
+        fields.longitude->setText(qt(town->longitudeText));
+        fields.correction->setText(qt(town->correctionText));
+    }
+    return town;
+}
+
 // ---- The town card -------------------------------------------------------------
 
 TownCardDialog::TownCardDialog(const std::optional<TownEntry>& town, QWidget* parent)

@@ -29,6 +29,20 @@ std::optional<TownEntry> chooseTownFromList(const std::vector<TownEntry>& towns,
 // None when cancelled or nothing was found (warnings Noab, notown shown).
 std::optional<TownPlace> findTown(QWidget* parent, double moment, bool withSummerTime);
 
+// The fields of a dialog that a town fills.
+struct TownFields {
+    QLineEdit* place = nullptr;
+    QLineEdit* latitude = nullptr;
+    QLineEdit* longitude = nullptr;
+    QLineEdit* correction = nullptr;  // hours, UT minus local time
+};
+
+// The "Города..." button of a dialog: findTown, then the chosen town's name,
+// coordinates and correction at the moment go into the fields. The town,
+// none when nothing was chosen (the fields stay as they were).
+std::optional<TownPlace> fillFromTown(QWidget* parent, double moment, bool withSummerTime,
+                                      const TownFields& fields);
+
 // "Карточка города" (key SPTown): the fields 7, 5, 6, 2, 4 and the summer-time
 // rule from the list SumT. "Записать" checks the numbers, stores the card
 // (saveTownCard) and closes the dialog; a refused card keeps it open.

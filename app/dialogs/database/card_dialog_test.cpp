@@ -1,8 +1,9 @@
 // The card dialog "Карточка из базы данных" on its own: what its form turns
-// into a card, and what it refuses.
+// into a card, what it refuses with which warning, and its town search.
 
 #include "app/dialogs/database/card_dialog.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -62,6 +63,22 @@ protected:
         return utf8(dialog.field(field)->text());
     }
 
+    // "Города..." with the search text, the first town of the list chosen;
+    // the boxes that came.
+    static std::vector<testing::AnsweredBox> searchTown(const CardDialog& dialog, const QString& search)
+    {
+        testing::ModalAnswerer answerer;
+        answerer.answer("OK", [search] {
+            QApplication::activeModalWidget()->findChild<QLineEdit*>()->setText(search);
+        });
+        answerer.answer("OK");
+        buttonOf(dialog, kCardTownsButton)->click();
+        for (const std::string& failure : answerer.failures) {
+            ADD_FAILURE() << failure;
+        }
+        return answerer.boxes;
+    }
+
     std::vector<std::string> warnings() const { return messageTexts(MessageKind::Warning); }
 };
 
@@ -88,6 +105,97 @@ TEST_F(CardDialogTest, ALongitudeBeyond180EastIsStoredAsTheSamePlaceWest)
         EXPECT_EQ((*stored)[kCardLongitudeField], test.stored);
     }
     EXPECT_TRUE(warnings().empty());
+}
+
+TEST_F(CardDialogTest, AnImpossibleDateOrTimeIsRefusedWithWhatIsWrongAndTheDialogKeepsTheForm)
+{
+    struct Case {
+        const char* field;
+        const char* typed;
+        const char* warning;  // the shipped UI texts NoDate, NoTime and ErDat
+    };
+    // The form is 15.06.1990 12:00:00 before the one change of each case.
+    const std::vector<std::vector<Case>> cases = {
+        {{"day", "31", "Такой даты нет: 31.06.1990"}},  // June has 30 days
+        {{"day", "31", ""}, {"month", "02", ""}, {"year", "2001", "Такой даты нет: 31.02.2001"}},
+        {{"day", "29", ""}, {"month", "02", ""}, {"year", "1900", "Такой даты нет: 29.02.1900"}},
+        {{"day", "10", ""}, {"month", "10", ""}, {"year", "1582", "Такой даты нет: 10.10.1582"}},
+        {{"year", "0", "Такой даты нет: 15.06.0000"}},  // there is no year 0
+        {{"month", "13", "Такой даты нет: 15.13.1990"}},
+        {{"hour", "25", "Такого времени нет: 25:00:00"}},
+        {{"hour", "24", "Такого времени нет: 24:00:00"}},
+        {{"minute", "60", "Такого времени нет: 12:60:00"}},
+        {{"second", "75", "Такого времени нет: 12:00:75"}},
+        // Parts that are no numbers at all.
+        {{"day", "", "Неверная дата или время"}},
+        {{"hour", "1a", "Неверная дата или время"}},
+    };
+    for (const std::vector<Case>& typing : cases) {
+        const Case& last = typing.back();
+        SCOPED_TRACE(std::string(last.field) + " = " + last.typed);
+        platform_.messages.clear();
+        CardDialog dialog({}, moscowCard(), nullptr);
+        for (const Case& part : typing) {
+            dialog.field(part.field)->setText(QString::fromUtf8(part.typed));
+        }
+        const CardForm typed = dialog.form();
+        buttonOf(dialog, kSaveCardButton)->click();
+        EXPECT_EQ(warnings(), std::vector<std::string>{last.warning});
+        EXPECT_NE(dialog.result(), QDialog::Accepted);
+        EXPECT_TRUE(dialog.cardKey().empty());
+        EXPECT_FALSE(readChartCard(".000001").has_value());  // nothing written
+        for (const Case& part : typing) {
+            EXPECT_EQ(text(dialog, part.field), part.typed);  // what the user typed stays
+        }
+        EXPECT_EQ(dialog.form().name, typed.name);
+        // "Города..." needs the moment too, and says the same.
+        platform_.messages.clear();
+        buttonOf(dialog, kCardTownsButton)->click();
+        EXPECT_EQ(warnings(), std::vector<std::string>{last.warning});
+    }
+}
+
+TEST_F(CardDialogTest, TheTownSearchFillsPlaceCoordinatesAndTheZoneAtTheCardsMoment)
+{
+    CardDialog dialog({}, CardFields{}, nullptr);
+    dialog.field("name")->setText(QStringLiteral("Тест"));
+    dialog.field("day")->setText(QStringLiteral("15"));
+    dialog.field("month")->setText(QStringLiteral("06"));
+    dialog.field("year")->setText(QStringLiteral("1990"));
+    dialog.field("hour")->setText(QStringLiteral("12"));
+    dialog.field("minute")->setText(QStringLiteral(""));
+    dialog.field("second")->setText(QStringLiteral(""));
+    const auto boxes = searchTown(dialog, QStringLiteral("москва"));
+    ASSERT_EQ(boxes.size(), 2U);
+    EXPECT_EQ(boxes[1].caption, "Выбор города");
+
+    EXPECT_EQ(text(dialog, "place"), "МОСКВА");
+    EXPECT_EQ(text(dialog, "latitude"), "55.45");
+    EXPECT_EQ(text(dialog, "longitude"), "37.37");
+    // Moscow's zone is 3 hours east; the summer rule Europe/Moscow has
+    // "25.03.1990 30.09.1990 1", so on 15.06.1990 UT is local time - 4 h.
+    EXPECT_EQ(text(dialog, "zone"), "-4.00");
+
+    buttonOf(dialog, kSaveCardButton)->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    const auto stored = readChartCard(dialog.cardKey());
+    ASSERT_TRUE(stored.has_value());
+    const std::pair<int, const char*> expected[] = {{2, "Тест"},  {3, "15.06.1990"}, {4, "12:00:00"},
+                                                    {5, "55.45"}, {6, "37.37"},      {7, "МОСКВА"},
+                                                    {8, "-4.00"}};
+    for (const auto& [field, value] : expected) {
+        EXPECT_EQ((*stored)[field], value) << "field " << field;
+    }
+    EXPECT_TRUE(warnings().empty());
+}
+
+TEST_F(CardDialogTest, AWesternTownOfTheSearchIsStoredWestOfGreenwich)
+{
+    CardDialog dialog({}, moscowCard(), nullptr);
+    ASSERT_EQ(searchTown(dialog, QStringLiteral("нью-йорк")).size(), 2U);
+    EXPECT_EQ(text(dialog, "longitude"), "286.00");  // 74 deg 00 min west shown as 360 - 74
+    ASSERT_TRUE(dialog.save());
+    EXPECT_EQ((*readChartCard(dialog.cardKey()))[kCardLongitudeField], "-74.00");
 }
 
 }  // namespace
