@@ -83,7 +83,10 @@ private:
 };
 
 // "Справочник городов" (key SPTown): the town cards in key order with the
-// buttons "Новый", "Корректировка" and "Удаление".
+// buttons "Новый", "Корректировка" and "Удаление", and a search field above
+// the list: as the user types, the list shows only the towns whose names
+// begin with the text (in either case) and the first of them is selected;
+// Enter goes on into the list.
 class TownReferenceDialog : public KeyedDialog {
     Q_OBJECT
 public:
@@ -91,6 +94,7 @@ public:
 
     const std::vector<TownEntry>& towns() const { return towns_; }
     QListWidget* list() const { return list_; }
+    QLineEdit* searchField() const { return search_; }
     QPushButton* newButton() const { return new_; }
     QPushButton* editButton() const { return edit_; }
     QPushButton* deleteButton() const { return delete_; }
@@ -105,9 +109,13 @@ private:
     void reload(const std::string& selectedKey);
     void showTowns(const std::string& selectedKey);
     void updateButtons();
+    // Shows the towns that the search text begins; with selectFirst the
+    // first of them becomes the selection.
+    void applySearch(bool selectFirst);
 
     std::vector<TownEntry> towns_;
     QListWidget* list_;
+    QLineEdit* search_;
     QPushButton* new_;
     QPushButton* edit_;
     QPushButton* delete_;
