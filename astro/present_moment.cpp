@@ -19,6 +19,4 @@ double presentUtJd()
 
 double localMomentAt(double utJd, double gmtCorrection) { return utJd - gmtCorrection; }
 
-double presentLocalJd(double gmtCorrection) { return localMomentAt(presentUtJd(), gmtCorrection); }
-
 }  // namespace kelm

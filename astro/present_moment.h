@@ -15,7 +15,4 @@ double presentUtJd();
 // minus local time (-7/24 for Novosibirsk): local = UT - gmtCorrection.
 double localMomentAt(double utJd, double gmtCorrection);
 
-// localMomentAt the present moment.
-double presentLocalJd(double gmtCorrection);
-
 }  // namespace kelm

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <ctime>
+#include <chrono>
 
 #include "astro/calendar.h"
 
@@ -38,15 +38,16 @@ TEST(PresentMoment, TheLocalMomentIsTheUtMomentLessThePlacesCorrection)
 
 TEST(PresentMoment, TheClockIsReadAsUt)
 {
-    // time() counts the seconds since 01.01.1970 00:00 UT, JD 2440587.5.
-    const std::time_t before = std::time(nullptr);
+    // The system clock counts from 01.01.1970 00:00 UT, JD 2440587.5.
+    const auto secondsNow = [] {
+        return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    };
+    constexpr double kMillisecond = 1e-3;
+    const double before = secondsNow();
     const double present = presentUtJd();
-    const double local = presentLocalJd(-7.0 / 24.0);
-    const std::time_t after = std::time(nullptr);
-    EXPECT_GE(present, 2440587.5 + static_cast<double>(before) / 86400.0);
-    EXPECT_LT(present, 2440587.5 + static_cast<double>(after + 1) / 86400.0);
-    EXPECT_GE(local, 2440587.5 + (static_cast<double>(before) + 7 * 3600) / 86400.0);
-    EXPECT_LT(local, 2440587.5 + (static_cast<double>(after + 1) + 7 * 3600) / 86400.0);
+    const double after = secondsNow();
+    EXPECT_GE(present, 2440587.5 + (before - kMillisecond) / 86400.0);
+    EXPECT_LE(present, 2440587.5 + (after + kMillisecond) / 86400.0);
 }
 
 }  // namespace

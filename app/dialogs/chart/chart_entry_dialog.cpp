@@ -35,6 +35,7 @@
 #include "config/ui_texts.h"
 #include "db/chart_cards.h"
 #include "db/orb_assignments.h"
+#include "db/towns.h"
 #include "platform/messages.h"
 #include "platform/text_format.h"
 
@@ -411,15 +412,28 @@ void ChartEntryDialog::chooseFromDatabase()
     }
 }
 
+std::optional<double> ChartEntryDialog::presentCorrectionHours(double utJd)
+{
+    // The town of the last lookup gives its correction at the present moment
+    // (its zone may have changed since the moment of the fields, and summer
+    // time may have begun or ended); another place keeps the typed one.
+    if (const std::optional<double> town = rememberedTownCorrection(utJd, utf8(c_.place->text()))) {
+        c_.correction->setText(qt(formatString("%.2f", *town)));
+        return town;
+    }
+    return enteredCorrectionHours(true);
+}
+
 void ChartEntryDialog::setPresentMoment()
 {
     // The local time of the place of the dialog, by its correction: the
     // computer's own zone has nothing to do with the chart's place.
-    const std::optional<double> correction = enteredCorrectionHours(true);
+    const double utJd = presentUtJd();
+    const std::optional<double> correction = presentCorrectionHours(utJd);
     if (!correction) {
         return;
     }
-    setMomentFields(presentLocalJd(*correction / kHoursPerDay));
+    setMomentFields(localMomentAt(utJd, *correction / kHoursPerDay));
     c_.name->setText(QString::fromUtf8(kPresentMomentName));
     selectKind(kTransitChart);
     selectOrbFile(orbFileForKind(chosenKind()));
@@ -442,7 +456,9 @@ std::string ChartEntryDialog::chosenOrbFile() const
 void ChartEntryDialog::finish(bool online)
 {
     entered_.reset();
-    const std::optional<double> correction = enteredCorrectionHours(true);
+    const double presentUt = presentUtJd();
+    const std::optional<double> correction =
+        online ? presentCorrectionHours(presentUt) : enteredCorrectionHours(true);
     const auto latitude = correction ? readField(c_.latitude, kLatitudeRule, true) : std::nullopt;
     const auto longitude = latitude ? readField(c_.longitude, kLongitudeRule, true) : std::nullopt;
     if (!longitude) {
@@ -478,7 +494,7 @@ void ChartEntryDialog::finish(bool online)
     if (online) {
         kind = kTransitChart;
         chart.name = kOnlineName;
-        chart.localJd = presentLocalJd(chart.gmtCorrection);
+        chart.localJd = localMomentAt(presentUt, chart.gmtCorrection);
     } else {
         chart.localJd = *moment;
     }

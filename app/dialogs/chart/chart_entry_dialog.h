@@ -113,8 +113,8 @@ public:
 public slots:
     void findTown();          // "Города..."
     void chooseFromDatabase();  // "Из Базы..."
-    // "Сейчас": the present local time of the place, by the correction in
-    // its field (a correction that is no number gets its warning).
+    // "Сейчас": the present local time of the place, by its correction now
+    // (presentCorrectionHours; a correction that is no number gets its warning).
     void setPresentMoment();
     void acceptEntry();       // OK
     void acceptOnline();      // "Сейчас OnLine"
@@ -132,6 +132,9 @@ private:
     // moment gets a warning.
     std::optional<double> enteredMoment(bool warn) const;
     std::optional<double> enteredCorrectionHours(bool warn) const;
+    // The correction at the UT moment: the remembered town's, written into
+    // the field, when the place is that town; else the typed one (warned).
+    std::optional<double> presentCorrectionHours(double utJd);
     std::string chosenOrbFile() const;
     void finish(bool online);
 

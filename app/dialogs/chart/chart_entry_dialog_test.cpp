@@ -37,6 +37,7 @@
 #include "config/settings.h"
 #include "config/ui_texts.h"
 #include "db/chart_cards.h"
+#include "db/towns.h"
 
 namespace kelm {
 namespace {
@@ -321,6 +322,48 @@ TEST_F(ChartEntryTest, NowFillsThePresentMomentAtThePlaceAndTheTransitKind)
         EXPECT_LE(gmt, after + kSecond);
         EXPECT_TRUE(warnings().empty());
     }
+}
+
+TEST_F(ChartEntryTest, NowTakesTheCorrectionOfTheLookedUpTownAtThePresentMoment)
+{
+    // A town whose zone was 6 hours east up to 2010 and is 7 since; its
+    // lookup at a moment of 2000 gives -6, "Сейчас" the -7 of today.
+    scratch_.writeFile("popa.ctl", "@@ PopTime\n900 7 01.01.1900-01.01.2010 6\n");
+    ASSERT_TRUE(saveTownCard({"Сдвиговск", "55.02", "82.56", "900", "", ""}));
+    const MachineZone utc("UTC0");
+    for (const bool online : {false, true}) {
+        SCOPED_TRACE(online ? "Сейчас OnLine" : "Сейчас");
+        ChartEntryDialog dialog(ChartEntryVariant::WithOnline);
+        const auto& c = dialog.controls();
+        typeMoment(dialog, "01", "06", "2000", "12", "00", "00");
+        testing::ModalAnswerer answerer;
+        answerer.answer("OK", [] {
+            QApplication::activeModalWidget()->findChild<QLineEdit*>()->setText(QStringLiteral("сдвиг"));
+        });
+        answerer.answer("OK");
+        c.towns->click();
+        ASSERT_TRUE(answerer.failures.empty()) << answerer.failures.front();
+        EXPECT_EQ(c.correction->text().toStdString(), "-6.00");
+
+        const double before = systemUtJd();
+        (online ? c.nowOnline : c.now)->click();
+        const double after = systemUtJd();
+        EXPECT_EQ(c.correction->text().toStdString(), "-7.00");
+        const double local = online ? dialog.entered()->chart.localJd : fieldsMoment(dialog);
+        constexpr double kSecond = 1.0 / 86400.0;
+        EXPECT_GE(local, before + 7.0 / 24.0 - kSecond);
+        EXPECT_LE(local, after + 7.0 / 24.0 + kSecond);
+        if (online) {
+            EXPECT_NEAR(dialog.entered()->chart.gmtCorrection, -7.0 / 24.0, kJdTolerance);
+        }
+    }
+    // Another place than the town's keeps the correction typed.
+    ChartEntryDialog dialog(ChartEntryVariant::WithOnline);
+    type(dialog.controls().place, QStringLiteral("Дача"));
+    type(dialog.controls().correction, QStringLiteral("-6"));
+    dialog.controls().now->click();
+    EXPECT_EQ(dialog.controls().correction->text().toStdString(), "-6");
+    EXPECT_TRUE(warnings().empty());
 }
 
 TEST_F(ChartEntryTest, NowWithACorrectionThatIsNoNumberWarnsAndKeepsTheFields)
