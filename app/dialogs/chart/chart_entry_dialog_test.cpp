@@ -160,6 +160,23 @@ protected:
         dialog.controls().kind->setCurrentIndex(dialog.controls().kind->findData(kind));
     }
 
+    // "Города..." with the search text, the first town of the list chosen;
+    // the boxes that came.
+    static std::vector<testing::AnsweredBox> lookUpTown(const ChartEntryDialog& dialog,
+                                                        const QString& search)
+    {
+        testing::ModalAnswerer answerer;
+        answerer.answer("OK", [search] {
+            QApplication::activeModalWidget()->findChild<QLineEdit*>()->setText(search);
+        });
+        answerer.answer("OK");
+        dialog.controls().towns->click();
+        for (const std::string& failure : answerer.failures) {
+            ADD_FAILURE() << failure;
+        }
+        return answerer.boxes;
+    }
+
     static ChartEntryDialog* modalEntryDialog()
     {
         return qobject_cast<ChartEntryDialog*>(QApplication::activeModalWidget());
@@ -229,15 +246,9 @@ TEST_F(ChartEntryTest, OkWithATownOfTheReferenceTakesItsCorrectionWithSummerTime
     type(c.name, QStringLiteral("Тест"));
     typeMoment(dialog, "15", "06", "1990", "12", "00", "00");
 
-    testing::ModalAnswerer answerer;
-    answerer.answer("OK", [] {
-        QApplication::activeModalWidget()->findChild<QLineEdit*>()->setText(QStringLiteral("москва"));
-    });
-    answerer.answer("OK");
-    c.towns->click();
-    ASSERT_TRUE(answerer.failures.empty()) << answerer.failures.front();
-    ASSERT_EQ(answerer.boxes.size(), 2U);
-    EXPECT_EQ(answerer.boxes[1].caption, "Выбор города");
+    const auto boxes = lookUpTown(dialog, QStringLiteral("москва"));
+    ASSERT_EQ(boxes.size(), 2U);
+    EXPECT_EQ(boxes[1].caption, "Выбор города");
 
     EXPECT_EQ(c.place->text().toStdString(), "МОСКВА");
     EXPECT_EQ(c.latitude->text().toStdString(), "55.45");
@@ -336,13 +347,7 @@ TEST_F(ChartEntryTest, NowTakesTheCorrectionOfTheLookedUpTownAtThePresentMoment)
         ChartEntryDialog dialog(ChartEntryVariant::WithOnline);
         const auto& c = dialog.controls();
         typeMoment(dialog, "01", "06", "2000", "12", "00", "00");
-        testing::ModalAnswerer answerer;
-        answerer.answer("OK", [] {
-            QApplication::activeModalWidget()->findChild<QLineEdit*>()->setText(QStringLiteral("сдвиг"));
-        });
-        answerer.answer("OK");
-        c.towns->click();
-        ASSERT_TRUE(answerer.failures.empty()) << answerer.failures.front();
+        ASSERT_EQ(lookUpTown(dialog, QStringLiteral("сдвиг")).size(), 2U);
         EXPECT_EQ(c.correction->text().toStdString(), "-6.00");
 
         const double before = systemUtJd();
@@ -520,13 +525,7 @@ TEST_F(ChartEntryTest, AWesternTownOfTheLookupIsKeptWestOfGreenwich)
     ChartEntryDialog dialog(ChartEntryVariant::WithOnline);
     const auto& c = dialog.controls();
     selectKind(dialog, 2);
-    testing::ModalAnswerer answerer;
-    answerer.answer("OK", [] {
-        QApplication::activeModalWidget()->findChild<QLineEdit*>()->setText(QStringLiteral("нью-йорк"));
-    });
-    answerer.answer("OK");
-    c.towns->click();
-    ASSERT_TRUE(answerer.failures.empty()) << answerer.failures.front();
+    ASSERT_EQ(lookUpTown(dialog, QStringLiteral("нью-йорк")).size(), 2U);
     // New York's card holds 74 deg 00 min west (-74.00597 deg); the lookup
     // shows it as 360 deg minus that.
     EXPECT_EQ(c.place->text().toStdString(), "НЬЮ-ЙОРК");
