@@ -253,14 +253,18 @@ CardDialog::CardDialog(std::string key, const CardFields& card, QWidget* parent)
 {
     setWindowTitle(QString::fromUtf8(kCardDialogTitle));
 
+    // The fields are made one statement each: Tab follows the order in which
+    // they are made, and the arguments of one call may be made in any order.
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Имя"), addLineField(this, "name"));
-    form->addRow(QStringLiteral("Дата"), partsRow(this, ".", addLineField(this, "day", 2),
-                                                 addLineField(this, "month", 2),
-                                                 addLineField(this, "year", 5)));
-    form->addRow(QStringLiteral("Время местное"),
-                 partsRow(this, ":", addLineField(this, "hour", 2), addLineField(this, "minute", 2),
-                          addLineField(this, "second", 2)));
+    QLineEdit* const day = addLineField(this, "day", 2);
+    QLineEdit* const month = addLineField(this, "month", 2);
+    QLineEdit* const year = addLineField(this, "year", 5);
+    form->addRow(QStringLiteral("Дата"), partsRow(this, ".", day, month, year));
+    QLineEdit* const hour = addLineField(this, "hour", 2);
+    QLineEdit* const minute = addLineField(this, "minute", 2);
+    QLineEdit* const second = addLineField(this, "second", 2);
+    form->addRow(QStringLiteral("Время местное"), partsRow(this, ":", hour, minute, second));
     form->addRow(QStringLiteral("Широта"), addLineField(this, "latitude", 7));
     form->addRow(QStringLiteral("Долгота"), addLineField(this, "longitude", 7));
     auto* placeRow = new QHBoxLayout;

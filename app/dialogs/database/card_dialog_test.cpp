@@ -82,6 +82,23 @@ protected:
     std::vector<std::string> warnings() const { return messageTexts(MessageKind::Warning); }
 };
 
+TEST_F(CardDialogTest, TabGoesThroughTheFieldsInTheOrderTheyAreRead)
+{
+    CardDialog dialog({}, moscowCard(), nullptr);
+    std::vector<std::string> order;
+    QWidget* widget = dialog.field("name");
+    do {
+        if (auto* field = qobject_cast<QLineEdit*>(widget)) {
+            order.push_back(field->objectName().toStdString());
+        }
+        widget = widget->nextInFocusChain();
+    } while (widget != dialog.field("name"));
+    const std::vector<std::string> expected = {"name",      "day",   "month", "year",
+                                               "hour",      "minute", "second", "latitude",
+                                               "longitude", "place", "zone",  "comment"};
+    EXPECT_EQ(order, expected);
+}
+
 TEST_F(CardDialogTest, ALongitudeBeyond180EastIsStoredAsTheSamePlaceWest)
 {
     struct Case {
