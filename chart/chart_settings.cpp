@@ -5,6 +5,7 @@
 
 #include "astro/calendar.h"
 #include "astro/constants.h"
+#include "astro/place_coordinates.h"
 #include "chart/chart_state.h"
 #include "platform/codepage.h"
 #include "platform/number_text.h"
@@ -17,7 +18,10 @@ constexpr int kCoordinateDecimals = 8;
 // Ranges of the values a user can mean; anything else leaves the value as it was.
 bool isZoneCorrection(double days) { return std::fabs(days) <= 1.0; }
 bool isLatitude(double degrees) { return std::fabs(degrees) <= 90.0; }
-bool isLongitude(double degrees) { return std::fabs(degrees) <= 180.0; }
+// Longitudes are written within a half turn; a file written before they were
+// folded may hold an east longitude up to a full turn (200.30 for 159.30 W),
+// which still names its place and comes back folded.
+bool isLongitude(double degrees) { return std::fabs(degrees) <= 360.0; }
 
 void storeReal(std::string_view value, double& target, bool (*isMeant)(double))
 {
@@ -25,6 +29,12 @@ void storeReal(std::string_view value, double& target, bool (*isMeant)(double))
     if (number && isMeant(*number)) {
         target = *number;
     }
+}
+
+void storeLongitude(std::string_view value, double& target)
+{
+    storeReal(value, target, isLongitude);
+    target = foldedLongitude(target);
 }
 
 void storeText(std::string_view value, std::string& target) { target = utf8Truncate(value, kChartTextLimit); }
@@ -57,8 +67,8 @@ const SettingsLine kChartLines[] = {
         [] { return fixedText(chart().gmtCorrection, kCoordinateDecimals); }},
     {"LAT", [](std::string_view v) { storeReal(v, chart().latitude, isLatitude); },
         [] { return fixedText(chart().latitude, kCoordinateDecimals); }},
-    {"LONG", [](std::string_view v) { storeReal(v, chart().longitude, isLongitude); },
-        [] { return fixedText(chart().longitude, kCoordinateDecimals); }},
+    {"LONG", [](std::string_view v) { storeLongitude(v, chart().longitude); },
+        [] { return fixedText(foldedLongitude(chart().longitude), kCoordinateDecimals); }},
     {"NAME", [](std::string_view v) { storeText(v, chart().name); },
         [] { return settingsLineText(chart().name); }},
     {"COMMENT", [](std::string_view v) { storeText(v, chart().comment); },
@@ -71,8 +81,8 @@ const SettingsLine kChartLines[] = {
         [] { return fixedText(statusPlace().gmtCorrection, kCoordinateDecimals); }},
     {"SLat", [](std::string_view v) { storeReal(v, statusPlace().latitude, isLatitude); },
         [] { return fixedText(statusPlace().latitude, kCoordinateDecimals); }},
-    {"SLong", [](std::string_view v) { storeReal(v, statusPlace().longitude, isLongitude); },
-        [] { return fixedText(statusPlace().longitude, kCoordinateDecimals); }},
+    {"SLong", [](std::string_view v) { storeLongitude(v, statusPlace().longitude); },
+        [] { return fixedText(foldedLongitude(statusPlace().longitude), kCoordinateDecimals); }},
     {"SMesto", [](std::string_view v) { storeText(v, statusPlace().place); },
         [] { return settingsLineText(statusPlace().place); }},
     // The options keep and write the house setting; the current chart takes it too.

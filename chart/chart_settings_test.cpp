@@ -212,8 +212,12 @@ TEST_F(SettingsTest, ValuesAreReadByTheirKindAndLimits)
         {"LAT=1e999", "LAT=0.00000000"},
         {"LAT=90.5", "LAT=0.00000000"},
         {"LAT=10\r\nLAT=nan", "LAT=10.00000000"},
-        {"SLong=-181", "SLong=0.00000000"},
+        // A longitude beyond a half turn names a place on the other side of
+        // the date line (181 W is 179 E); beyond a full turn it names none.
+        {"SLong=-181", "SLong=179.00000000"},
         {"SLong=-180", "SLong=-180.00000000"},
+        {"LONG=200.30", "LONG=-159.30000000"},
+        {"LONG=360.01", "LONG=0.00000000"},
         {"SPop=1.5", "SPop=0.00000000"},
         {"StepRP=0", "StepRP=1.000"},
         {"StepRP=0.25", "StepRP=0.250"},
@@ -448,6 +452,35 @@ TEST_F(SettingsTest, SaveAndLoadRestoreEveryValue)
     EXPECT_EQ(secondPlace().latitude, status.latitude);
     EXPECT_EQ(secondPlace().longitude, status.longitude);
     EXPECT_EQ(secondPlace().place, status.place);
+}
+
+TEST_F(SettingsTest, APlaceBeyondAHalfTurnEastComesBackAfterSaveAndLoad)
+{
+    struct Case {
+        double entered;   // degrees.minutes, as a dialog or an import handed it in
+        double restored;  // the same place within -180..180
+    };
+    // 200 deg 30 min east is 159 deg 30 min west; New York (73 deg 58 min
+    // west) as the town lookup shows it is 360 deg minus that, 286 deg 02 min.
+    const Case cases[] = {
+        {200.30, -159.30}, {286.02, -73.58}, {-159.30, -159.30}, {179.59, 179.59}, {-180.0, -180.0},
+    };
+    for (const Case& c : cases) {
+        currentChart() = ChartRecord{};
+        secondPlace() = ChartRecord{};
+        currentChart().longitude = c.entered;
+        currentChart().latitude = 21.18;
+        currentChart().place = "ОСТРОВ";
+        secondPlace().longitude = c.entered;
+        saveSettings();
+        currentChart() = ChartRecord{};
+        secondPlace() = ChartRecord{};
+        loadSettings();
+        EXPECT_NEAR(currentChart().longitude, c.restored, 1e-9) << c.entered;
+        EXPECT_NEAR(secondPlace().longitude, c.restored, 1e-9) << c.entered;
+        EXPECT_EQ(currentChart().latitude, 21.18);
+        EXPECT_EQ(currentChart().place, "ОСТРОВ");
+    }
 }
 
 TEST_F(SettingsTest, SavedLinesEndInCrLfAndLineEndsInsideTextsDoNotSplitThem)

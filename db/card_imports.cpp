@@ -10,6 +10,7 @@
 #include "astro/angles.h"
 #include "astro/calendar.h"
 #include "astro/constants.h"
+#include "astro/place_coordinates.h"
 #include "config/settings.h"
 #include "db/card_text.h"
 #include "db/chart_cards.h"
@@ -26,7 +27,8 @@ constexpr const char* kDegreeSign = "°";  // byte 0xB0 of cp1251, read as UTF-8
 constexpr std::size_t kProblemsShown = 10;
 constexpr std::size_t kNameInProblem = 40;  // characters of a card's name in a report
 constexpr double kMaxLatitudeDeg = 90.0;
-// East longitudes up to a full turn are still one place (200 E is 160 W).
+// East longitudes up to a full turn are still one place (200 E is 160 W):
+// they are read, and stored as that place within -180..180.
 constexpr double kMaxLongitudeDeg = 360.0;
 constexpr double kMaxZoneHours = 24.0;
 // Coordinates and zones beyond this are damage; it also keeps the rounding
@@ -95,6 +97,22 @@ bool hasValidMinutes(double degreesMinutes)
     const double magnitude = std::fabs(degreesMinutes);
     return (magnitude - std::floor(magnitude)) * 100.0 < 60.0 - 1e-6;
 }
+
+// A longitude field (degrees.minutes) beyond a half turn becomes the same
+// place within -180..180, written as the field was ("%.2f" or "%5.2f").
+void foldLongitudeField(std::string& field, std::string (*format)(double))
+{
+    if (trimmedLine(field).empty()) {
+        return;
+    }
+    const double given = cardNumber(field);
+    const double folded = foldedLongitude(given);
+    if (folded != given) {
+        field = format(folded);
+    }
+}
+
+std::string fixedTwo(double value) { return fixedText(value, 2); }
 
 // ---- Reading the items of a line --------------------------------------------
 
@@ -387,6 +405,7 @@ public:
             readCoordinate(key, value, kCardLatitudeField, kMaxLatitudeDeg);
         } else if (equalsNoCase(key, "Longitude")) {
             readCoordinate(key, value, kCardLongitudeField, kMaxLongitudeDeg);
+            foldLongitudeField(fields_[kCardLongitudeField], fixedTwo);
         } else {
             return;
         }
@@ -515,6 +534,7 @@ CardReading cardFromLine(std::string_view line)
     card[kCardZoneField] = zone.text;
     card[kCardLatitudeField] = latitude.text;
     card[kCardLongitudeField] = longitude.text;
+    foldLongitudeField(card[kCardLongitudeField], fixedWidthFive);
     card[kCardSexField] = sexField(items[7]);
     return {card, {}};
 }

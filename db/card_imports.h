@@ -9,7 +9,8 @@
 //     hours east); the card holds UT minus local time in hours,
 //   5 place,
 //   6 latitude: degrees, 'n' or 's', two-digit minutes, '\'' ("55n45'"),
-//   7 longitude: the same with 'e' or 'w', never beyond 180,
+//   7 longitude: the same with 'e' or 'w', never beyond 180 (read up to 360
+//     east, and stored as the same place within -180..180),
 //   8 sex: "Ж" female, "М" male,
 //   9 empty.
 // Written: "%s; %s; %s; %c%d:%d; %s; %d%c%02d'; %d%c%02d'; %c; ;" and '\n'.
@@ -23,7 +24,8 @@
 // line beginning with '[' or at the end; inside, lines "Key=Value": Name,
 // LocName, Comment, Zone (days, UT minus local), JDate (a Julian day of the
 // local moment), Latitude and Longitude (decimal degrees, east and north
-// positive). A ',' in a value is a decimal point. Lines beginning with '*' and
+// positive; a longitude beyond 180 is stored as the same place within
+// -180..180). A ',' in a value is a decimal point. Lines beginning with '*' and
 // blank lines are skipped, other keys and sections ignored.
 //
 // These files were written in the Windows code page on Windows; they are

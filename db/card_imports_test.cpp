@@ -86,7 +86,10 @@ TEST(CardLineTest, ItemsAreReadIntoTheirFields)
         {6, " 5n05'", 5, " 5.05"},      {6, "-55n45'", 5, "-55.45"},  {6, " 55.45", 5, "55.45"},
         {6, " 55n", 5, "55.00"},        {6, " ", 5, ""}, {6, "55n5999'", 5, "56.00"},
         {7, " 37e37'", 6, "37.37"},     {7, " 122w25'", 6, "-122.25"}, {7, "37E37'", 6, "37.37"},
-        {7, " 200e00'", 6, "200.00"},
+        // Beyond 180 east is the same place west: 360 - 200 deg = 160 deg,
+        // 360 - 200 deg 30 min = 159 deg 30 min, 360 - 359 deg 59 min = 1 min.
+        {7, " 200e00'", 6, "-160.00"}, {7, " 200e30'", 6, "-159.30"}, {7, "359e59'", 6, "-0.01"},
+        {7, " 180e00'", 6, "180.00"},
         {4, " +3:30", 8, "-3.500"},     {4, " -5:0", 8, "5.000"},      {4, "+3", 8, "-3.000"},
         {4, " -0:30", 8, "0.500"},      {4, " +5.5", 8, "-5.500"},     {4, "+0:0", 8, "0.000"},
         {4, " ", 8, ""},
@@ -99,6 +102,25 @@ TEST(CardLineTest, ItemsAreReadIntoTheirFields)
         const CardReading reading = cardFromLine(lineWith(c.item, c.text));
         ASSERT_TRUE(reading.card) << c.text << ": " << reading.problem;
         EXPECT_EQ((*reading.card)[c.field], c.expected) << "item " << c.item << " '" << c.text << "'";
+    }
+}
+
+TEST(CardSectionTest, ALongitudeBeyond180EastIsStoredAsTheSamePlaceWest)
+{
+    const struct {
+        const char* longitude;  // decimal degrees
+        const char* expected;   // degrees.minutes
+    } cases[] = {
+        {"200.5", "-159.30"},       // 360 - 200.5 = 159.5 deg = 159 deg 30 min west
+        {"286.0333333", "-73.58"},  // 360 - 286.0333 = 73.9667 deg = 73 deg 58 min west
+        {"-200.5", "159.30"},
+        {"179.5", "179.30"},        // within the range: as it was
+    };
+    for (const auto& c : cases) {
+        const CardFileReading reading = readSectionCards(
+            std::string("[Card1]\nName=X\nJDate=2451545.5\nLongitude=") + c.longitude + "\n");
+        ASSERT_EQ(reading.cards.size(), 1U) << c.longitude;
+        EXPECT_EQ(reading.cards[0][kCardLongitudeField], c.expected) << c.longitude;
     }
 }
 

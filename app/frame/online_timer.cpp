@@ -4,6 +4,8 @@
 #include <QEvent>
 #include <algorithm>
 
+#include "astro/present_moment.h"
+
 namespace kelm {
 
 WindowTimer::WindowTimer(QObject* parent) : QObject(parent)
@@ -98,7 +100,7 @@ void resetWindowTimer()
 
 void setChartMoment(ChartRecord& chart, double utJd)
 {
-    chart.localJd = utJd - chart.gmtCorrection;
+    chart.localJd = localMomentAt(utJd, chart.gmtCorrection);
     chart.utJd = chart.localJd + chart.gmtCorrection;
     chart.calcJd = chart.utJd;
 }

@@ -69,7 +69,8 @@ private:
 void resetWindowTimer();
 
 // Sets the chart's moment to the UT moment seen at the chart's place:
-// localJd = utJd - gmtCorrection, utJd = calcJd = localJd + gmtCorrection.
+// localJd = localMomentAt(utJd, gmtCorrection), utJd = calcJd = localJd +
+// gmtCorrection.
 // The chart is not recomputed.
 void setChartMoment(ChartRecord& chart, double utJd);
 

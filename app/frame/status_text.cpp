@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <ctime>
 
 #include "astro/angles.h"
 #include "astro/bodies.h"
@@ -15,7 +14,6 @@
 namespace kelm {
 namespace {
 
-constexpr double kUnixEpochJd = 2440587.5;
 constexpr char kTimeSeparator = ':';
 
 std::string glyphText(glyphs::SymbolKind kind, int number)
@@ -26,13 +24,6 @@ std::string glyphText(glyphs::SymbolKind kind, int number)
 
 }  // namespace
 
-double presentUtJd()
-{
-    std::timespec now{};
-    std::timespec_get(&now, TIME_UTC);
-    return kUnixEpochJd + (static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9) / 86400.0;
-}
-
 ChartRecord statusLineChartAt(const ChartRecord& place, double utJd)
 {
     ChartRecord chart;
@@ -41,7 +32,7 @@ ChartRecord statusLineChartAt(const ChartRecord& place, double utJd)
     chart.latitude = place.latitude;
     chart.longitude = place.longitude;
     chart.gmtCorrection = place.gmtCorrection;
-    chart.localJd = utJd - place.gmtCorrection;
+    chart.localJd = localMomentAt(utJd, place.gmtCorrection);
     chart.utJd = chart.calcJd = chart.localJd + chart.gmtCorrection;
     chart.houseSystem = programOptions().houseSetting;
     chart.chartKind = 1;

@@ -4,15 +4,13 @@
 
 #include <string>
 
+#include "astro/present_moment.h"
 #include "chart/chart_record.h"
 
 namespace kelm {
 
-// The present moment from the system clock, a UT Julian day.
-double presentUtJd();
-
 // The chart record of a UT moment at the status-line place, not yet computed:
-// localJd is that moment as the place's local time (UT - gmtCorrection),
+// localJd is that moment as the place's local time (localMomentAt),
 // utJd = calcJd = localJd + gmtCorrection, name, place, coordinates and
 // correction from the place, the house system from the settings (HouseSet),
 // kind 1 and lunarDay -1 (no lunar day wanted).

@@ -1,7 +1,6 @@
 #include "app/dialogs/chart/chart_entry_dialog.h"
 
 #include <QComboBox>
-#include <QDateTime>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QGridLayout>
@@ -21,12 +20,13 @@
 #include "app/dialogs/database/database_dialogs.h"
 #include "app/frame/qt_text.h"
 #include "app/frame/shell_state.h"
-#include "app/frame/status_text.h"
 #include "app/frame/window_host.h"
 #include "app/frame/window_titles.h"
 #include "app/wheel/chart_window.h"
 #include "astro/calendar.h"
 #include "astro/constants.h"
+#include "astro/place_coordinates.h"
+#include "astro/present_moment.h"
 #include "chart/chart.h"
 #include "chart/chart_state.h"
 #include "chart/orb_set.h"
@@ -35,6 +35,7 @@
 #include "config/ui_texts.h"
 #include "db/chart_cards.h"
 #include "db/orb_assignments.h"
+#include "db/towns.h"
 #include "platform/messages.h"
 #include "platform/text_format.h"
 
@@ -47,8 +48,6 @@ constexpr const char* kPresentMomentName = "Сегодня";
 constexpr const char* kOnlineName = "OnLine";
 constexpr int kTextChars = static_cast<int>(kChartTextLimit);
 constexpr double kHoursPerDay = 24.0;
-constexpr double kSecondsPerDay = 86400.0;
-constexpr double kUnixEpochJd = 2440587.5;  // 01.01.1970 00:00 UT
 constexpr int kMaxOnlineSeconds = 32767;  // ZadLine is a 16-bit number
 
 // What each numeric field may hold.
@@ -126,14 +125,6 @@ std::string levelOrbFile(int level)
     char text[32];
     std::snprintf(text, sizeof text, "apnat%d.ao", level);
     return text;
-}
-
-double presentComputerLocalJd()
-{
-    const double utJd = presentUtJd();
-    const auto seconds = static_cast<qint64>((utJd - kUnixEpochJd) * kSecondsPerDay);
-    const int offsetSeconds = QDateTime::fromSecsSinceEpoch(seconds).offsetFromUtc();
-    return utJd + offsetSeconds / kSecondsPerDay;
 }
 
 // ---- Building the dialog -----------------------------------------------------------
@@ -366,12 +357,7 @@ std::optional<double> ChartEntryDialog::enteredMoment(bool warn) const
     const CalendarDate date{static_cast<int>(*day),  static_cast<int>(*month),
                             static_cast<int>(*year), static_cast<int>(*hour),
                             static_cast<int>(*minute), static_cast<int>(*second)};
-    // A day the calendar does not have (31 April, 29 February of a common
-    // year, the days dropped in October 1582, the year 0) does not come back
-    // from its Julian day.
-    const double jd = julianDayFromCalendar(date);
-    const CalendarDate back = calendarFromJulianDay(jd + kHalfSecondDays);
-    if (date.year == 0 || back.day != date.day || back.month != date.month || back.year != date.year) {
+    if (!isCalendarDay(date.day, date.month, date.year)) {
         if (warn) {
             showWarning(fillUiText(uiText("NoDate"),
                                    {twoDigits(date.day) + "." + twoDigits(date.month) +
@@ -379,7 +365,7 @@ std::optional<double> ChartEntryDialog::enteredMoment(bool warn) const
         }
         return std::nullopt;
     }
-    return jd;
+    return julianDayFromCalendar(date);
 }
 
 std::optional<double> ChartEntryDialog::enteredCorrectionHours(bool warn) const
@@ -410,14 +396,11 @@ void ChartEntryDialog::findTown()
     if (!moment) {
         return;
     }
-    const std::optional<TownPlace> town = kelm::findTown(this, *moment, true);
+    const std::optional<TownPlace> town =
+        fillFromTown(this, *moment, true, {c_.place, c_.latitude, c_.longitude, c_.correction});
     if (!town) {
         return;
     }
-    c_.place->setText(qt(town->place));
-    c_.latitude->setText(qt(town->latitudeText));
-    c_.longitude->setText(qt(town->longitudeText));
-    c_.correction->setText(qt(town->correctionText));
     c_.summerTime->setText(town->summerTime ? QString::fromUtf8(kSummerTimeApplied) : QString());
     updateGmtTexts();
 }
@@ -429,9 +412,28 @@ void ChartEntryDialog::chooseFromDatabase()
     }
 }
 
+std::optional<double> ChartEntryDialog::presentCorrectionHours(double utJd)
+{
+    // The town of the last lookup gives its correction at the present moment
+    // (its zone may have changed since the moment of the fields, and summer
+    // time may have begun or ended); another place keeps the typed one.
+    if (const std::optional<double> town = rememberedTownCorrection(utJd, utf8(c_.place->text()))) {
+        c_.correction->setText(qt(formatString("%.2f", *town)));
+        return town;
+    }
+    return enteredCorrectionHours(true);
+}
+
 void ChartEntryDialog::setPresentMoment()
 {
-    setMomentFields(presentComputerLocalJd());
+    // The local time of the place of the dialog, by its correction: the
+    // computer's own zone has nothing to do with the chart's place.
+    const double utJd = presentUtJd();
+    const std::optional<double> correction = presentCorrectionHours(utJd);
+    if (!correction) {
+        return;
+    }
+    setMomentFields(localMomentAt(utJd, *correction / kHoursPerDay));
     c_.name->setText(QString::fromUtf8(kPresentMomentName));
     selectKind(kTransitChart);
     selectOrbFile(orbFileForKind(chosenKind()));
@@ -454,7 +456,9 @@ std::string ChartEntryDialog::chosenOrbFile() const
 void ChartEntryDialog::finish(bool online)
 {
     entered_.reset();
-    const std::optional<double> correction = enteredCorrectionHours(true);
+    const double presentUt = presentUtJd();
+    const std::optional<double> correction =
+        online ? presentCorrectionHours(presentUt) : enteredCorrectionHours(true);
     const auto latitude = correction ? readField(c_.latitude, kLatitudeRule, true) : std::nullopt;
     const auto longitude = latitude ? readField(c_.longitude, kLongitudeRule, true) : std::nullopt;
     if (!longitude) {
@@ -480,14 +484,17 @@ void ChartEntryDialog::finish(bool online)
     chart.comment = utf8(c_.comment->text());
     chart.place = utf8(c_.place->text());
     chart.latitude = *latitude;
-    chart.longitude = *longitude;
+    // The town lookup shows a western town as 360 minus its longitude; the
+    // chart keeps the same place within -180..180, the range that the
+    // settings file and the cards give back.
+    chart.longitude = foldedLongitude(*longitude);
     chart.gmtCorrection = *correction / kHoursPerDay;
     chart.houseSystem = programOptions().houseSetting;
     chart.sex = c_.female->isChecked() ? 1 : 0;
     if (online) {
         kind = kTransitChart;
         chart.name = kOnlineName;
-        chart.localJd = presentUtJd() - chart.gmtCorrection;
+        chart.localJd = localMomentAt(presentUt, chart.gmtCorrection);
     } else {
         chart.localJd = *moment;
     }

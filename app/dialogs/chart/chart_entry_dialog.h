@@ -53,9 +53,6 @@ int chartKindOfItem(std::string_view item);
 // The orb file of an initiation level (its position in StPosv from 1).
 std::string levelOrbFile(int level);
 
-// The present local date and time of the computer, a Julian day.
-double presentComputerLocalJd();
-
 // What OK gives: the computed chart, its orb file, and for the on-line chart
 // the seconds between two recomputations.
 struct EnteredChart {
@@ -116,7 +113,9 @@ public:
 public slots:
     void findTown();          // "Города..."
     void chooseFromDatabase();  // "Из Базы..."
-    void setPresentMoment();  // "Сейчас"
+    // "Сейчас": the present local time of the place, by its correction now
+    // (presentCorrectionHours; a correction that is no number gets its warning).
+    void setPresentMoment();
     void acceptEntry();       // OK
     void acceptOnline();      // "Сейчас OnLine"
 
@@ -133,6 +132,9 @@ private:
     // moment gets a warning.
     std::optional<double> enteredMoment(bool warn) const;
     std::optional<double> enteredCorrectionHours(bool warn) const;
+    // The correction at the UT moment: the remembered town's, written into
+    // the field, when the place is that town; else the typed one (warned).
+    std::optional<double> presentCorrectionHours(double utJd);
     std::string chosenOrbFile() const;
     void finish(bool online);
 

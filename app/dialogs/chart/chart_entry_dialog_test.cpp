@@ -19,6 +19,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,7 @@
 #include "config/settings.h"
 #include "config/ui_texts.h"
 #include "db/chart_cards.h"
+#include "db/towns.h"
 
 namespace kelm {
 namespace {
@@ -48,6 +50,32 @@ const std::vector<std::string> kTestMessages = {
     "NoNum <%s|%s>",
     "OutRng <%s|%s..%s|%s>",
     "NoDate <%s>",
+};
+
+// The computer's time zone for the life of the object (the variable TZ).
+class MachineZone {
+public:
+    explicit MachineZone(const char* zone)
+        : had_(qEnvironmentVariableIsSet("TZ")), former_(qgetenv("TZ"))
+    {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~MachineZone()
+    {
+        if (had_) {
+            qputenv("TZ", former_);
+        } else {
+            qunsetenv("TZ");
+        }
+        tzset();
+    }
+    MachineZone(const MachineZone&) = delete;
+    MachineZone& operator=(const MachineZone&) = delete;
+
+private:
+    bool had_;
+    QByteArray former_;
 };
 
 class ChartEntryTest : public testing::ShellTest {
@@ -132,6 +160,23 @@ protected:
         dialog.controls().kind->setCurrentIndex(dialog.controls().kind->findData(kind));
     }
 
+    // "Города..." with the search text, the first town of the list chosen;
+    // the boxes that came.
+    static std::vector<testing::AnsweredBox> lookUpTown(const ChartEntryDialog& dialog,
+                                                        const QString& search)
+    {
+        testing::ModalAnswerer answerer;
+        answerer.answer("OK", [search] {
+            QApplication::activeModalWidget()->findChild<QLineEdit*>()->setText(search);
+        });
+        answerer.answer("OK");
+        dialog.controls().towns->click();
+        for (const std::string& failure : answerer.failures) {
+            ADD_FAILURE() << failure;
+        }
+        return answerer.boxes;
+    }
+
     static ChartEntryDialog* modalEntryDialog()
     {
         return qobject_cast<ChartEntryDialog*>(QApplication::activeModalWidget());
@@ -143,15 +188,7 @@ protected:
         return windows.isEmpty() ? nullptr : qobject_cast<ChartWindow*>(windows.back()->widget());
     }
 
-    // The local date and time of the computer, as Qt reads the clock, whole
-    // seconds, as a Julian day.
-    static double computerLocalJd(const QDateTime& moment)
-    {
-        const QDate date = moment.date();
-        const QTime time = moment.time();
-        return julianDayFromCalendar(CalendarDate{date.day(), date.month(), date.year(), time.hour(),
-                                                  time.minute(), time.second()});
-    }
+    static std::string utf8Of(const QLineEdit* field) { return field->text().toStdString(); }
 
     static double systemUtJd()
     {
@@ -209,15 +246,9 @@ TEST_F(ChartEntryTest, OkWithATownOfTheReferenceTakesItsCorrectionWithSummerTime
     type(c.name, QStringLiteral("Тест"));
     typeMoment(dialog, "15", "06", "1990", "12", "00", "00");
 
-    testing::ModalAnswerer answerer;
-    answerer.answer("OK", [] {
-        QApplication::activeModalWidget()->findChild<QLineEdit*>()->setText(QStringLiteral("москва"));
-    });
-    answerer.answer("OK");
-    c.towns->click();
-    ASSERT_TRUE(answerer.failures.empty()) << answerer.failures.front();
-    ASSERT_EQ(answerer.boxes.size(), 2U);
-    EXPECT_EQ(answerer.boxes[1].caption, "Выбор города");
+    const auto boxes = lookUpTown(dialog, QStringLiteral("москва"));
+    ASSERT_EQ(boxes.size(), 2U);
+    EXPECT_EQ(boxes[1].caption, "Выбор города");
 
     EXPECT_EQ(c.place->text().toStdString(), "МОСКВА");
     EXPECT_EQ(c.latitude->text().toStdString(), "55.45");
@@ -259,31 +290,97 @@ TEST_F(ChartEntryTest, OkWithATownOfTheReferenceTakesItsCorrectionWithSummerTime
     EXPECT_TRUE(warnings().empty());
 }
 
-TEST_F(ChartEntryTest, NowFillsThePresentMomentAndTheTransitKind)
+TEST_F(ChartEntryTest, NowFillsThePresentMomentAtThePlaceAndTheTransitKind)
+{
+    // The computer runs in New York time (UT - 5 h in winter, - 4 h in
+    // summer), the chart's place is elsewhere: "Сейчас" shows the place's
+    // local time, UT less the place's correction, whatever the computer's zone.
+    const MachineZone newYork("EST5EDT");
+    struct Case {
+        const char* place;
+        const char* correction;  // hours, UT minus local time
+        double hoursAfterUt;     // the place's local time minus UT
+    };
+    const Case cases[] = {
+        {"НОВОСИБИРСК", "-7.000", 7.0},
+        {"МОСКВА", "-3.000", 3.0},
+        {"КАТМАНДУ", "-5.75", 5.75},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.place);
+        ChartEntryDialog dialog(ChartEntryVariant::WithOnline);
+        const auto& c = dialog.controls();
+        c.summerTime->setText(QStringLiteral("Летнее время учтено"));
+        type(c.place, QString::fromUtf8(test.place));
+        type(c.correction, QString::fromUtf8(test.correction));
+        const double before = systemUtJd();
+        c.now->click();
+        const double after = systemUtJd();
+
+        EXPECT_EQ(c.name->text().toStdString(), "Сегодня");
+        EXPECT_EQ(dialog.chosenKind(), 3);
+        EXPECT_EQ(c.orbFile->currentText().toStdString(), "now.ao");
+        EXPECT_TRUE(c.summerTime->text().isEmpty());
+        EXPECT_EQ(c.correction->text().toStdString(), test.correction);  // the place's, kept
+        const double moment = fieldsMoment(dialog);
+        // The fields show the moment to the nearest second.
+        constexpr double kSecond = 1.0 / 86400.0;
+        EXPECT_GE(moment, before + test.hoursAfterUt / 24.0 - kSecond) << formatDateTime(moment);
+        EXPECT_LE(moment, after + test.hoursAfterUt / 24.0 + kSecond) << formatDateTime(moment);
+        // Greenwich is the correction away from the fields: the present UT.
+        const double gmt = parseDateTime(utf8Of(c.gmtDate) + " " + utf8Of(c.gmtTime), false);
+        EXPECT_GE(gmt, before - kSecond);
+        EXPECT_LE(gmt, after + kSecond);
+        EXPECT_TRUE(warnings().empty());
+    }
+}
+
+TEST_F(ChartEntryTest, NowTakesTheCorrectionOfTheLookedUpTownAtThePresentMoment)
+{
+    // A town whose zone was 6 hours east up to 2010 and is 7 since; its
+    // lookup at a moment of 2000 gives -6, "Сейчас" the -7 of today.
+    scratch_.writeFile("popa.ctl", "@@ PopTime\n900 7 01.01.1900-01.01.2010 6\n");
+    ASSERT_TRUE(saveTownCard({"Сдвиговск", "55.02", "82.56", "900", "", ""}));
+    const MachineZone utc("UTC0");
+    for (const bool online : {false, true}) {
+        SCOPED_TRACE(online ? "Сейчас OnLine" : "Сейчас");
+        ChartEntryDialog dialog(ChartEntryVariant::WithOnline);
+        const auto& c = dialog.controls();
+        typeMoment(dialog, "01", "06", "2000", "12", "00", "00");
+        ASSERT_EQ(lookUpTown(dialog, QStringLiteral("сдвиг")).size(), 2U);
+        EXPECT_EQ(c.correction->text().toStdString(), "-6.00");
+
+        const double before = systemUtJd();
+        (online ? c.nowOnline : c.now)->click();
+        const double after = systemUtJd();
+        EXPECT_EQ(c.correction->text().toStdString(), "-7.00");
+        const double local = online ? dialog.entered()->chart.localJd : fieldsMoment(dialog);
+        constexpr double kSecond = 1.0 / 86400.0;
+        EXPECT_GE(local, before + 7.0 / 24.0 - kSecond);
+        EXPECT_LE(local, after + 7.0 / 24.0 + kSecond);
+        if (online) {
+            EXPECT_NEAR(dialog.entered()->chart.gmtCorrection, -7.0 / 24.0, kJdTolerance);
+        }
+    }
+    // Another place than the town's keeps the correction typed.
+    ChartEntryDialog dialog(ChartEntryVariant::WithOnline);
+    type(dialog.controls().place, QStringLiteral("Дача"));
+    type(dialog.controls().correction, QStringLiteral("-6"));
+    dialog.controls().now->click();
+    EXPECT_EQ(dialog.controls().correction->text().toStdString(), "-6");
+    EXPECT_TRUE(warnings().empty());
+}
+
+TEST_F(ChartEntryTest, NowWithACorrectionThatIsNoNumberWarnsAndKeepsTheFields)
 {
     ChartEntryDialog dialog(ChartEntryVariant::WithOnline);
     const auto& c = dialog.controls();
-    c.summerTime->setText(QStringLiteral("Летнее время учтено"));
-    const QDateTime before = QDateTime::currentDateTime();
+    type(c.correction, QStringLiteral("-7ч"));
     c.now->click();
-    const QDateTime after = QDateTime::currentDateTime();
-
-    EXPECT_EQ(c.name->text().toStdString(), "Сегодня");
-    EXPECT_EQ(dialog.chosenKind(), 3);
-    EXPECT_EQ(c.orbFile->currentText().toStdString(), "now.ao");
-    EXPECT_TRUE(c.summerTime->text().isEmpty());
-    const double moment = fieldsMoment(dialog);
-    EXPECT_GE(moment, computerLocalJd(before) - kJdTolerance);
-    // The fields show the moment to the nearest second.
-    EXPECT_LE(moment, computerLocalJd(after) + 1.0 / 86400.0 + kJdTolerance);
-    // The correction stays -3: Greenwich is three hours later than the fields.
-    EXPECT_EQ(c.gmtTime->text().toStdString(),
-              QDateTime(QDate(2000, 1, 1), QTime(c.hour->text().toInt(), c.minute->text().toInt(),
-                                                 c.second->text().toInt()))
-                  .addSecs(-3 * 3600)
-                  .time()
-                  .toString(QStringLiteral("HH:mm:ss"))
-                  .toStdString());
+    EXPECT_EQ(warnings(), std::vector<std::string>{"<Поправка (час)|-7ч>"});
+    EXPECT_EQ(c.name->text().toStdString(), "Анна");
+    EXPECT_EQ(c.year->text().toStdString(), "1985");
+    EXPECT_EQ(c.correction->text().toStdString(), "-7ч");
 }
 
 TEST_F(ChartEntryTest, NowKeepsTheKindWhenTheListHasNoTransitKind)
@@ -387,6 +484,61 @@ TEST_F(ChartEntryTest, OkRefusesWhatMakesNoChart)
     dialog.controls().ok->click();
     EXPECT_EQ(warnings(), std::vector<std::string>{"<10.10.1582>"});
     EXPECT_FALSE(dialog.entered());
+}
+
+TEST_F(ChartEntryTest, ALongitudeBeyond180EastIsTheSamePlaceWestAndSurvivesTheSettings)
+{
+    struct Case {
+        const char* typed;  // degrees.minutes
+        double kept;        // the same place within -180..180
+    };
+    const Case cases[] = {
+        {"200.30", -159.30},  // 360 - 200 deg 30 min = 159 deg 30 min west
+        {"286.00", -74.00},   // New York as "Города..." shows it
+        {"-74.00", -74.00},
+        {"179.59", 179.59},
+        {"-360", 0.0},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.typed);
+        ChartEntryDialog dialog(ChartEntryVariant::WithOnline);
+        selectKind(dialog, 2);  // the natal chart: it becomes the current chart
+        type(dialog.controls().longitude, QString::fromUtf8(test.typed));
+        dialog.controls().ok->click();
+        ASSERT_TRUE(dialog.entered());
+        EXPECT_NEAR(dialog.entered()->chart.longitude, test.kept, 1e-9);
+        EXPECT_NEAR(entryChart().longitude, test.kept, 1e-9);
+
+        // The next start gives the place back.
+        saveSettings();
+        currentChart() = ChartRecord{};
+        loadSettings();
+        EXPECT_NEAR(currentChart().longitude, test.kept, 1e-9);
+        EXPECT_EQ(currentChart().place, "МОСКВА");
+        EXPECT_DOUBLE_EQ(currentChart().latitude, 55.45);
+    }
+    EXPECT_TRUE(warnings().empty());
+}
+
+TEST_F(ChartEntryTest, AWesternTownOfTheLookupIsKeptWestOfGreenwich)
+{
+    ChartEntryDialog dialog(ChartEntryVariant::WithOnline);
+    const auto& c = dialog.controls();
+    selectKind(dialog, 2);
+    ASSERT_EQ(lookUpTown(dialog, QStringLiteral("нью-йорк")).size(), 2U);
+    // New York's card holds 74 deg 00 min west (-74.00597 deg); the lookup
+    // shows it as 360 deg minus that.
+    EXPECT_EQ(c.place->text().toStdString(), "НЬЮ-ЙОРК");
+    EXPECT_EQ(c.longitude->text().toStdString(), "286.00");
+    c.ok->click();
+    ASSERT_TRUE(dialog.entered());
+    EXPECT_NEAR(dialog.entered()->chart.longitude, -74.00, 1e-9);
+    saveSettings();
+    currentChart() = ChartRecord{};
+    loadSettings();
+    EXPECT_EQ(currentChart().place, "НЬЮ-ЙОРК");
+    EXPECT_NEAR(currentChart().longitude, -74.00, 1e-9);
+    EXPECT_NEAR(currentChart().latitude, 40.43, 1e-9);  // 40.71427 deg = 40 deg 43 min
 }
 
 TEST_F(ChartEntryTest, TheSecondVariantTakesTheOrbFileOfTheLevel)

@@ -4,9 +4,11 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -27,6 +29,8 @@ constexpr const char* kTownReferenceKey = "SPTown";
 constexpr const char* kTownListCaption = "Выбор города";
 constexpr const char* kTownReferenceCaption = "Справочник городов";
 constexpr const char* kTownCardCaption = "Карточка города";
+constexpr const char* kTownSearchCaption = "Поиск:";
+constexpr const char* kTownSearchHint = "начало названия города";
 
 constexpr double kMaxLatitude = 90.0;     // degrees.minutes
 constexpr double kMaxLongitude = 360.0;   // degrees.minutes, east or west
@@ -78,6 +82,19 @@ std::optional<TownPlace> findTown(QWidget* parent, double moment, bool withSumme
         return std::nullopt;
     }
     return chooseTown(*town, moment, withSummerTime);
+}
+
+std::optional<TownPlace> fillFromTown(QWidget* parent, double moment, bool withSummerTime,
+                                      const TownFields& fields)
+{
+    std::optional<TownPlace> town = findTown(parent, moment, withSummerTime);
+    if (town) {
+        fields.place->setText(qt(town->place));
+        fields.latitude->setText(qt(town->latitudeText));
+        fields.longitude->setText(qt(town->longitudeText));
+        fields.correction->setText(qt(town->correctionText));
+    }
+    return town;
 }
 
 // ---- The town card -------------------------------------------------------------
@@ -169,9 +186,18 @@ void TownCardDialog::saveCard()
 // ---- The town reference ----------------------------------------------------------
 
 TownReferenceDialog::TownReferenceDialog(std::vector<TownEntry> towns, QWidget* parent)
-    : KeyedDialog(kTownReferenceKey, parent), towns_(std::move(towns)), list_(new QListWidget(this))
+    : KeyedDialog(kTownReferenceKey, parent),
+      towns_(std::move(towns)),
+      list_(new QListWidget(this)),
+      search_(new QLineEdit(this))
 {
     setWindowTitle(QString::fromUtf8(kTownReferenceCaption));
+    search_->setObjectName(QStringLiteral("townSearch"));
+    search_->setPlaceholderText(QString::fromUtf8(kTownSearchHint));
+    search_->setMaxLength(static_cast<int>(kTownFieldChars));
+    search_->setClearButtonEnabled(true);
+    connect(search_, &QLineEdit::textChanged, this, [this] { applySearch(true); });
+    connect(search_, &QLineEdit::returnPressed, list_, [this] { list_->setFocus(); });
     new_ = new QPushButton(QStringLiteral("Новый"), this);
     edit_ = new QPushButton(QStringLiteral("Корректировка"), this);
     delete_ = new QPushButton(QStringLiteral("Удаление"), this);
@@ -190,11 +216,25 @@ TownReferenceDialog::TownReferenceDialog(std::vector<TownEntry> towns, QWidget* 
     commands->addWidget(edit_);
     commands->addWidget(delete_);
     commands->addStretch(1);
+    // Enter belongs to the search field and the list: no button of the
+    // dialog takes it as its default.
+    for (QPushButton* button : findChildren<QPushButton*>()) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+
+    auto* searchLine = new QHBoxLayout;
+    auto* searchLabel = new QLabel(QString::fromUtf8(kTownSearchCaption), this);
+    searchLabel->setBuddy(search_);
+    searchLine->addWidget(searchLabel);
+    searchLine->addWidget(search_, 1);
     auto* layout = new QVBoxLayout(this);
+    layout->addLayout(searchLine);
     layout->addWidget(list_);
     layout->addLayout(commands);
     layout->addWidget(buttons);
     showTowns({});
+    search_->setFocus();
 }
 
 void TownReferenceDialog::showTowns(const std::string& selectedKey)
@@ -207,7 +247,38 @@ void TownReferenceDialog::showTowns(const std::string& selectedKey)
             selected = static_cast<int>(i);
         }
     }
-    list_->setCurrentRow(selected);
+    applySearch(selectedKey.empty());
+    if (!selectedKey.empty()) {
+        // A town just written is shown even when the search text hides it.
+        if (selected >= 0 && list_->item(selected)->isHidden()) {
+            const QSignalBlocker quiet(search_);
+            search_->clear();
+            applySearch(false);
+        }
+        list_->setCurrentRow(selected);
+    }
+    updateButtons();
+}
+
+void TownReferenceDialog::applySearch(bool selectFirst)
+{
+    const std::string wanted = foldToUpper(utf8(search_->text().trimmed()));
+    int first = -1;
+    for (int row = 0; row < list_->count(); ++row) {
+        const CardFields& card = towns_[static_cast<std::size_t>(row)].card;
+        const bool shown = foldToUpper(cardTextToUtf8(card[kTownName])).starts_with(wanted);
+        list_->item(row)->setHidden(!shown);
+        if (shown && first < 0) {
+            first = row;
+        }
+    }
+    const int current = list_->currentRow();
+    if (selectFirst || current < 0 || list_->item(current)->isHidden()) {
+        list_->setCurrentRow(first);
+    }
+    if (list_->currentItem() != nullptr) {
+        list_->scrollToItem(list_->currentItem(), QAbstractItemView::PositionAtTop);
+    }
     updateButtons();
 }
 
@@ -219,7 +290,8 @@ void TownReferenceDialog::reload(const std::string& selectedKey)
 
 void TownReferenceDialog::updateButtons()
 {
-    const bool chosen = list_->currentRow() >= 0;
+    const int row = list_->currentRow();
+    const bool chosen = row >= 0 && !list_->item(row)->isHidden();
     edit_->setEnabled(chosen);
     delete_->setEnabled(chosen);
 }
@@ -254,7 +326,7 @@ void TownReferenceDialog::deleteTown()
         towns_.erase(towns_.begin() + row);
         delete list_->takeItem(row);
         list_->setCurrentRow(std::min(row, list_->count() - 1));
-        updateButtons();
+        applySearch(false);
     }
 }
 

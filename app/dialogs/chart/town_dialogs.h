@@ -29,6 +29,20 @@ std::optional<TownEntry> chooseTownFromList(const std::vector<TownEntry>& towns,
 // None when cancelled or nothing was found (warnings Noab, notown shown).
 std::optional<TownPlace> findTown(QWidget* parent, double moment, bool withSummerTime);
 
+// The fields of a dialog that a town fills.
+struct TownFields {
+    QLineEdit* place = nullptr;
+    QLineEdit* latitude = nullptr;
+    QLineEdit* longitude = nullptr;
+    QLineEdit* correction = nullptr;  // hours, UT minus local time
+};
+
+// The "Города..." button of a dialog: findTown, then the chosen town's name,
+// coordinates and correction at the moment go into the fields. The town,
+// none when nothing was chosen (the fields stay as they were).
+std::optional<TownPlace> fillFromTown(QWidget* parent, double moment, bool withSummerTime,
+                                      const TownFields& fields);
+
 // "Карточка города" (key SPTown): the fields 7, 5, 6, 2, 4 and the summer-time
 // rule from the list SumT. "Записать" checks the numbers, stores the card
 // (saveTownCard) and closes the dialog; a refused card keeps it open.
@@ -69,7 +83,10 @@ private:
 };
 
 // "Справочник городов" (key SPTown): the town cards in key order with the
-// buttons "Новый", "Корректировка" and "Удаление".
+// buttons "Новый", "Корректировка" and "Удаление", and a search field above
+// the list: as the user types, the list shows only the towns whose names
+// begin with the text (in either case) and the first of them is selected;
+// Enter goes on into the list.
 class TownReferenceDialog : public KeyedDialog {
     Q_OBJECT
 public:
@@ -77,6 +94,7 @@ public:
 
     const std::vector<TownEntry>& towns() const { return towns_; }
     QListWidget* list() const { return list_; }
+    QLineEdit* searchField() const { return search_; }
     QPushButton* newButton() const { return new_; }
     QPushButton* editButton() const { return edit_; }
     QPushButton* deleteButton() const { return delete_; }
@@ -91,9 +109,13 @@ private:
     void reload(const std::string& selectedKey);
     void showTowns(const std::string& selectedKey);
     void updateButtons();
+    // Shows the towns that the search text begins; with selectFirst the
+    // first of them becomes the selection.
+    void applySearch(bool selectFirst);
 
     std::vector<TownEntry> towns_;
     QListWidget* list_;
+    QLineEdit* search_;
     QPushButton* new_;
     QPushButton* edit_;
     QPushButton* delete_;

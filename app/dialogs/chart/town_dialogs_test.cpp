@@ -235,6 +235,93 @@ TEST_F(TownDialogsTest, EditAndDeleteChangeTheReferenceAndTheSearch)
     EXPECT_EQ(warnings(), std::vector<std::string>{uiText("notown")});
 }
 
+TEST_F(TownDialogsTest, TheReferenceShowsASearchFieldThatNarrowsTheListAsTheUserTypes)
+{
+    TownReferenceDialog reference(listTownCards());
+    reference.show();
+    QLineEdit* search = reference.searchField();
+    ASSERT_NE(search, nullptr);
+    EXPECT_TRUE(search->isVisible());
+    EXPECT_EQ(reference.focusWidget(), search);  // typing goes there from the start
+    QListWidget* list = reference.list();
+    const int all = list->count();
+    ASSERT_GT(all, 1000);  // the shipped towns
+
+    const auto shownNames = [&] {
+        std::vector<std::string> names;
+        for (int row = 0; row < list->count(); ++row) {
+            if (!list->item(row)->isHidden()) {
+                const std::string line = list->item(row)->text().toStdString();
+                names.push_back(line.substr(0, line.find("  ")));
+            }
+        }
+        return names;
+    };
+    const auto chosenName = [&] {
+        const std::string line = list->currentItem()->text().toStdString();
+        return line.substr(0, line.find("  "));
+    };
+
+    // Key by key, in lower case: the towns whose names begin so, the first chosen.
+    type(search, QStringLiteral("нью"));
+    std::vector<std::string> names = shownNames();
+    EXPECT_TRUE(holds(names, "НЬЮ-ЙОРК"));
+    EXPECT_TRUE(holds(names, "НЬЮ-ДЕЛИ"));
+    EXPECT_FALSE(holds(names, "МОСКВА"));
+    for (const std::string& name : names) {
+        EXPECT_EQ(name.rfind("НЬЮ", 0), 0U) << name;
+    }
+    ASSERT_NE(list->currentItem(), nullptr);
+    EXPECT_EQ(chosenName(), names.front());
+    EXPECT_TRUE(reference.editButton()->isEnabled());
+
+    type(search, QStringLiteral("нью-й"));
+    EXPECT_EQ(shownNames(), std::vector<std::string>{"НЬЮ-ЙОРК"});
+    EXPECT_EQ(chosenName(), "НЬЮ-ЙОРК");
+    {
+        testing::ModalAnswerer answerer;
+        answerer.answer("Cancel", [] {
+            ASSERT_NE(modalTownCard(), nullptr);
+            EXPECT_EQ(modalTownCard()->nameField()->text().toStdString(), "НЬЮ-ЙОРК");
+        });
+        // Enter in the search field goes into the list and presses no button.
+        QTest::keyClick(search, Qt::Key_Return);
+        EXPECT_EQ(reference.focusWidget(), list);
+        EXPECT_TRUE(reference.isVisible());
+        reference.editButton()->click();
+        EXPECT_TRUE(answerer.failures.empty()) << answerer.failures.front();
+        EXPECT_EQ(answerer.boxes.size(), 1U);
+    }
+
+    // Nothing begins so: an empty list, nothing to edit or delete.
+    type(search, QStringLiteral("жжж"));
+    EXPECT_TRUE(shownNames().empty());
+    EXPECT_FALSE(reference.editButton()->isEnabled());
+    EXPECT_FALSE(reference.deleteButton()->isEnabled());
+
+    type(search, QString());
+    EXPECT_EQ(static_cast<int>(shownNames().size()), all);
+    EXPECT_TRUE(warnings().empty());
+}
+
+TEST_F(TownDialogsTest, ANewTownHiddenByTheSearchTextIsShownAndChosen)
+{
+    TownReferenceDialog reference(listTownCards());
+    type(reference.searchField(), QStringLiteral("моск"));
+    testing::ModalAnswerer answerer;
+    answerer.answer("Записать", [] {
+        fillTownCard(QStringLiteral("Пробоград"), QStringLiteral("40.10"), QStringLiteral("20.20"),
+                     QStringLiteral("2"), QString());
+    });
+    reference.newButton()->click();
+    ASSERT_TRUE(answerer.failures.empty()) << answerer.failures.front();
+    ASSERT_NE(reference.list()->currentItem(), nullptr);
+    EXPECT_FALSE(reference.list()->currentItem()->isHidden());
+    EXPECT_EQ(reference.list()->currentItem()->text().toStdString(), "ПРОБОГРАД  40.10 20.20");
+    EXPECT_TRUE(reference.searchField()->text().isEmpty());
+    EXPECT_TRUE(reference.editButton()->isEnabled());
+}
+
 TEST_F(TownDialogsTest, TheCardRefusesWhatCannotBeStored)
 {
     struct Case {

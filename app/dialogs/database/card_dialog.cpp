@@ -16,13 +16,16 @@
 #include <cstdio>
 #include <system_error>
 
+#include "app/dialogs/chart/town_dialogs.h"
 #include "app/frame/qt_text.h"
 #include "astro/calendar.h"
+#include "astro/place_coordinates.h"
 #include "config/settings.h"
 #include "config/ui_texts.h"
 #include "db/card_text.h"
 #include "db/chart_cards.h"
 #include "platform/blanks.h"
+#include "platform/messages.h"
 #include "platform/number_text.h"
 #include "platform/text_format.h"
 #include "texts/entry_editing.h"
@@ -33,7 +36,8 @@ namespace {
 constexpr const char* kAbsentFieldText = " ";
 constexpr double kMaxLatitudeDeg = 90.0;
 // East longitudes up to a full turn still name one place (200 E is 160 W),
-// as the card files of other programs have them.
+// as the card files of other programs and the town lookup have them; the card
+// keeps that place within -180..180.
 constexpr double kMaxLongitudeDeg = 360.0;
 constexpr double kMaxZoneHours = 24.0;
 constexpr int kMinutesPerDegree = 60;
@@ -57,16 +61,12 @@ std::optional<int> wholeNumber(std::string_view text)
 }
 
 // A time part: blank is 0.
-std::optional<int> timePart(std::string_view text, int limit)
+std::optional<int> timePart(std::string_view text)
 {
     if (trimmed(text).empty()) {
         return 0;
     }
-    const auto value = wholeNumber(text);
-    if (!value || *value < 0 || *value >= limit) {
-        return std::nullopt;
-    }
-    return value;
+    return wholeNumber(text);
 }
 
 // A decimal number filling the text, ',' read as the decimal point.
@@ -92,32 +92,42 @@ std::string twoDigits(int value) { return formatString("%02d", value); }
 
 std::string fourDigits(int value) { return formatString("%04d", value); }
 
-// The date of the form when it exists in the calendar.
-std::optional<CalendarDate> formDate(const CardForm& form)
+struct FormDate {
+    std::optional<CalendarDate> date;
+    std::string problem;  // the warning when there is no date
+};
+
+// The date and time of the form, read by the strict reader of the dates a
+// person hands the system, so that the warning says what is wrong: a day the
+// calendar does not have, a time outside the day.
+FormDate formDate(const CardForm& form)
 {
     const auto day = wholeNumber(form.day);
     const auto month = wholeNumber(form.month);
     const auto year = wholeNumber(form.year);
-    const auto hour = timePart(form.hour, 24);
-    const auto minute = timePart(form.minute, 60);
-    const auto second = timePart(form.second, 60);
-    if (!day || !month || !year || *year == 0 || !hour || !minute || !second) {
-        return std::nullopt;
+    const auto hour = timePart(form.hour);
+    const auto minute = timePart(form.minute);
+    const auto second = timePart(form.second);
+    if (!day || !month || !year || !hour || !minute || !second) {
+        return {std::nullopt, uiText(kBadCardDateKey)};
     }
-    // A date exists when the calendar gives it back unchanged (this also
-    // refuses the ten days the Gregorian reform skipped). Noon keeps the
-    // round trip clear of the day boundary.
-    const CalendarDate noon{*day, *month, *year, 12, 0, 0};
-    if (calendarFromJulianDay(julianDayFromCalendar(noon)) != noon) {
-        return std::nullopt;
+    const std::string text = twoDigits(*day) + "." + twoDigits(*month) + "." + fourDigits(*year) +
+                             " " + twoDigits(*hour) + ":" + twoDigits(*minute) + ":" +
+                             twoDigits(*second);
+    const GivenMoment given = readGivenDateTime(text, false);
+    if (!given.problem.empty()) {
+        return {std::nullopt, given.problem};
     }
-    return CalendarDate{*day, *month, *year, *hour, *minute, *second};
+    return {CalendarDate{*day, *month, *year, *hour, *minute, *second}, {}};
 }
+
+enum class Coordinate { Latitude, Longitude };
 
 // A degrees.minutes coordinate as the card stores it ("%.2f"); "" for a blank
 // text, none for one that is no such coordinate within the limit.
-std::optional<std::string> coordinateText(std::string_view text, double maxDegrees)
+std::optional<std::string> coordinateText(std::string_view text, Coordinate kind)
 {
+    const double maxDegrees = kind == Coordinate::Latitude ? kMaxLatitudeDeg : kMaxLongitudeDeg;
     if (trimmed(text).empty()) {
         return std::string();
     }
@@ -131,7 +141,8 @@ std::optional<std::string> coordinateText(std::string_view text, double maxDegre
     if (hundredths > maxDegrees * 100.0 || minutes >= kMinutesPerDegree) {
         return std::nullopt;
     }
-    return fixedText(std::copysign(hundredths / 100.0, *value), 2);
+    const double stored = std::copysign(hundredths / 100.0, *value);
+    return fixedText(kind == Coordinate::Longitude ? foldedLongitude(stored) : stored, 2);
 }
 
 std::optional<std::string> zoneText(std::string_view text)
@@ -195,20 +206,30 @@ CardForm cardFormOf(const CardFields& card)
     return form;
 }
 
+CardFormMoment cardFormMoment(const CardForm& form)
+{
+    const FormDate read = formDate(form);
+    if (!read.date) {
+        return {std::nullopt, read.problem};
+    }
+    return {julianDayFromCalendar(*read.date), {}};
+}
+
 CardFormReading cardFromForm(const CardForm& form, CardFields card)
 {
-    const auto date = formDate(form);
-    if (!date) {
-        return {std::nullopt, CardFormProblem::Date};
+    const FormDate read = formDate(form);
+    if (!read.date) {
+        return {std::nullopt, CardFormProblem::Date, read.problem};
     }
-    const auto latitude = coordinateText(form.latitude, kMaxLatitudeDeg);
-    const auto longitude = coordinateText(form.longitude, kMaxLongitudeDeg);
+    const std::optional<CalendarDate>& date = read.date;
+    const auto latitude = coordinateText(form.latitude, Coordinate::Latitude);
+    const auto longitude = coordinateText(form.longitude, Coordinate::Longitude);
     if (!latitude || !longitude) {
-        return {std::nullopt, CardFormProblem::Coordinates};
+        return {std::nullopt, CardFormProblem::Coordinates, {}};
     }
     const auto zone = zoneText(form.zone);
     if (!zone) {
-        return {std::nullopt, CardFormProblem::Zone};
+        return {std::nullopt, CardFormProblem::Zone, {}};
     }
     card[kCardNameField] = trimmed(form.name);
     card[kCardDateField] =
@@ -222,7 +243,7 @@ CardFormReading cardFromForm(const CardForm& form, CardFields card)
     card[kCardCommentField] = trimmed(form.comment);
     card[kCardSexField] = form.female ? "1" : "0";
     card[kCardInitiationLevelField] = std::to_string(std::max(0, form.initiationLevel));
-    return {card, CardFormProblem::None};
+    return {card, CardFormProblem::None, {}};
 }
 
 // ---- The dialog ----------------------------------------------------------------
@@ -232,17 +253,28 @@ CardDialog::CardDialog(std::string key, const CardFields& card, QWidget* parent)
 {
     setWindowTitle(QString::fromUtf8(kCardDialogTitle));
 
+    // The fields are made one statement each: Tab follows the order in which
+    // they are made, and the arguments of one call may be made in any order.
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Имя"), addLineField(this, "name"));
-    form->addRow(QStringLiteral("Дата"), partsRow(this, ".", addLineField(this, "day", 2),
-                                                 addLineField(this, "month", 2),
-                                                 addLineField(this, "year", 5)));
-    form->addRow(QStringLiteral("Время местное"),
-                 partsRow(this, ":", addLineField(this, "hour", 2), addLineField(this, "minute", 2),
-                          addLineField(this, "second", 2)));
+    QLineEdit* const day = addLineField(this, "day", 2);
+    QLineEdit* const month = addLineField(this, "month", 2);
+    QLineEdit* const year = addLineField(this, "year", 5);
+    form->addRow(QStringLiteral("Дата"), partsRow(this, ".", day, month, year));
+    QLineEdit* const hour = addLineField(this, "hour", 2);
+    QLineEdit* const minute = addLineField(this, "minute", 2);
+    QLineEdit* const second = addLineField(this, "second", 2);
+    form->addRow(QStringLiteral("Время местное"), partsRow(this, ":", hour, minute, second));
     form->addRow(QStringLiteral("Широта"), addLineField(this, "latitude", 7));
     form->addRow(QStringLiteral("Долгота"), addLineField(this, "longitude", 7));
-    form->addRow(QStringLiteral("Город"), addLineField(this, "place"));
+    auto* placeRow = new QHBoxLayout;
+    placeRow->addWidget(addLineField(this, "place"), 1);
+    auto* townsButton = new QPushButton(QString::fromUtf8(kCardTownsButton), this);
+    townsButton->setObjectName(QStringLiteral("towns"));
+    townsButton->setAutoDefault(false);
+    connect(townsButton, &QPushButton::clicked, this, &CardDialog::findTown);
+    placeRow->addWidget(townsButton);
+    form->addRow(QStringLiteral("Город"), placeRow);
     form->addRow(QStringLiteral("Поправка (час)"), addLineField(this, "zone", 7));
     form->addRow(QStringLiteral("Комментарий"), addLineField(this, "comment"));
 
@@ -339,7 +371,7 @@ bool CardDialog::write(const std::string& key)
     const CardFormReading reading = cardFromForm(form(), card_);
     switch (reading.problem) {
     case CardFormProblem::Date:
-        uiWarning(kBadCardDateKey);
+        showWarning(reading.dateProblem);
         return false;
     case CardFormProblem::Coordinates:
         uiWarning(kBadCardCoordinatesKey);
@@ -373,6 +405,17 @@ bool CardDialog::editNotes()
     }
     return editEntry(cardNotesFileName(programSettings().chartBaseFile), cardTextToUtf8(key_),
                      EntryEditMode::Notes);
+}
+
+void CardDialog::findTown()
+{
+    const CardFormMoment moment = cardFormMoment(form());
+    if (!moment.localJd) {
+        showWarning(moment.problem);
+        return;
+    }
+    fillFromTown(this, *moment.localJd, true,
+                 {field("place"), field("latitude"), field("longitude"), field("zone")});
 }
 
 void CardDialog::updateNotesButton() { notesButton_->setEnabled(!key_.empty()); }

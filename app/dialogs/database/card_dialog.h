@@ -2,8 +2,9 @@
 // The card dialog "Карточка из базы данных" (key DKart): one chart card of the
 // current database with its name, date and time (six parts), coordinates,
 // place, time zone, comment, sex and level of initiation (the UI list
-// StPosv); saving it under its key or as a new card, and its notes in the
-// external text editor ("Блокнот").
+// StPosv); the town search "Города..." fills place, coordinates and zone;
+// saving it under its key or as a new card, and its notes in the external
+// text editor ("Блокнот").
 
 #include <optional>
 #include <string>
@@ -24,6 +25,7 @@ inline constexpr const char* kCardDialogTitle = "Карточка из базы 
 inline constexpr const char* kSaveCardButton = "Записать";
 inline constexpr const char* kSaveNewCardButton = "Записать новую";
 inline constexpr const char* kCardNotesButton = "Блокнот";
+inline constexpr const char* kCardTownsButton = "Города...";
 inline constexpr const char* kInitiationLevelLabel = "Уровень посвящения";
 // Warnings of a card that cannot be meant (UI texts).
 inline constexpr const char* kBadCardDateKey = "ErDat";
@@ -52,14 +54,27 @@ enum class CardFormProblem { None, Date, Coordinates, Zone };
 struct CardFormReading {
     std::optional<CardFields> card;
     CardFormProblem problem = CardFormProblem::None;
+    // For a date problem, the warning: "Такой даты нет: 31.02.2001",
+    // "Такого времени нет: 25:00:00" (UI texts NoDate, NoTime), or the text
+    // of ErDat when a part is no whole number.
+    std::string dateProblem;
 };
+
+// The local moment of the form's date and time (a Julian day), or the
+// warning of what is wrong with them, as in CardFormReading.
+struct CardFormMoment {
+    std::optional<double> localJd;
+    std::string problem;
+};
+CardFormMoment cardFormMoment(const CardForm& form);
 
 // The card of the form: the given card (its other fields kept) with fields
 // 2-9, 16 and 17 from the form; texts without their surrounding blanks. The
-// date "DD.MM.YYYY" must exist in the calendar (year 0 does not; time parts
-// left blank are 0, hours below 24, minutes and seconds below 60); the
+// date "DD.MM.YYYY" must exist in the calendar (year 0 does not) and the
+// time, whose parts left blank are 0, must be one of the day; the
 // coordinates, when given, are degrees.minutes numbers with minutes below 60
-// within 90 (latitude) and 360 (longitude) degrees, stored "%.2f"; the zone,
+// within 90 (latitude) and 360 (longitude) degrees, stored "%.2f", a
+// longitude beyond 180 as the same place within -180..180; the zone,
 // when given, a number of hours within a day, stored "%.2f". None with the
 // first problem found otherwise.
 CardFormReading cardFromForm(const CardForm& form, CardFields card);
@@ -86,6 +101,10 @@ public:
     // "Блокнот": the notes of the card in the external text editor. A card
     // not yet written has no key to file its notes under: the button is off.
     bool editNotes();
+    // "Города...": the town search at the moment of the form (summer time
+    // included) fills place, coordinates and zone; a form without a moment
+    // gets its warning instead.
+    void findTown();
 
     QLineEdit* field(const char* objectName) const;
 

@@ -262,11 +262,9 @@ TEST_F(DatabaseDialogsTest, ACardThatCannotBeMeantIsRefusedWithItsWarningAndNoth
     // The form is 15.06.1990 12:00:00 at 55.45, 37.37 with the zone -3
     // before the one change of each case.
     const Case cases[] = {
-        {"day", "31", kBadCardDateKey},           // 31 June
+        // A day or time that does not exist has a warning of its own
+        // (card_dialog_test.cpp).
         {"day", "", kBadCardDateKey},             // no day
-        {"year", "0", kBadCardDateKey},           // there is no year 0
-        {"hour", "24", kBadCardDateKey},
-        {"minute", "60", kBadCardDateKey},
         {"month", "1a", kBadCardDateKey},
         {"latitude", "90.01", kBadCardCoordinatesKey},
         {"latitude", "55.60", kBadCardCoordinatesKey},  // 60 minutes
