@@ -87,20 +87,6 @@ void redrawChartWindows(const WindowHost& frame)
     }
 }
 
-void recomputeChartWindows(const WindowHost& frame)
-{
-    for (ChartWindow* window : frame.chartWindows()) {
-        if (window->isPairWindow()) {
-            continue;
-        }
-        // Changing to its own kind computes the chart again; the kind's orb
-        // file it brings is then replaced by the window's own.
-        const std::string orbFile = window->orbFile();
-        window->changeKind(window->chart().chartKind);
-        window->changeOrbFile(orbFile);
-    }
-}
-
 void recomputeAspectsOfOrbFile(const WindowHost& frame, const std::string& orbFile)
 {
     const std::string saved = orbFileName(orbFile);
@@ -381,13 +367,15 @@ bool runSettingsCommand(WindowHost& frame, int commandId)
     }
     case kHouseSystemCommand: {
         HouseSystemDialog dialog(parent);
-        accepted(dialog);  // the current chart is all it changes
+        if (accepted(dialog)) {
+            applyHouseSettingToOpenCharts(frame);
+        }
         return true;
     }
     case kCalculationMethodsCommand: {
         CalculationMethodsDialog dialog(parent);
         if (accepted(dialog) && dialog.positionsChanged()) {
-            recomputeChartWindows(frame);
+            recomputeOpenCharts(frame);
         }
         return true;
     }

@@ -69,10 +69,6 @@ inline constexpr const char* kStatusLineDialogKey = "DStat";
 
 // Every chart window of the frame draws its wheel again with the present settings.
 void redrawChartWindows(const WindowHost& frame);
-// The chart of every single-chart window is computed again with the present
-// calculation methods, with its kind and its orb file. Pair windows keep the
-// charts they were built with.
-void recomputeChartWindows(const WindowHost& frame);
 // The windows that use the orb file (compared by the orb file name) find
 // their aspects again after the file was rewritten.
 void recomputeAspectsOfOrbFile(const WindowHost& frame, const std::string& orbFile);

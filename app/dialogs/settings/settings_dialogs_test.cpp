@@ -111,6 +111,10 @@ TEST_F(SettingsDialogsTest, HouseSystemCommandSetsNewChartsAndRecomputesTheCurre
 {
     ASSERT_NEAR(currentChart().points[kCusp2Point], kPlacidusCusp2Deg, kPositionToleranceDeg);
     MainWindow frame;
+    // An open window takes the house system too (Moscow, Koch cusp 2 from the
+    // same swetest listing as the current chart's: the current chart is Moscow).
+    auto* window = static_cast<ChartWindow*>(frame.openChartWindow(moscowChart(), "none.ao", "Moscow"));
+    ASSERT_NEAR(window->chart().points[kCusp2Point], kPlacidusCusp2Deg, kPositionToleranceDeg);
     testing::DialogScript script;
     int rows = 0;
     std::string key;
@@ -128,6 +132,8 @@ TEST_F(SettingsDialogsTest, HouseSystemCommandSetsNewChartsAndRecomputesTheCurre
     EXPECT_EQ(programOptions().houseSetting, 5);
     EXPECT_EQ(currentChart().houseSystem, 5);
     EXPECT_NEAR(currentChart().points[kCusp2Point], kKochCusp2Deg, kPositionToleranceDeg);
+    EXPECT_EQ(window->chart().houseSystem, 5);
+    EXPECT_NEAR(window->chart().points[kCusp2Point], kKochCusp2Deg, kPositionToleranceDeg);
 
     // Cancel changes nothing.
     HouseSystemDialog dialog;
