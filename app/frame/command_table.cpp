@@ -133,7 +133,7 @@ std::vector<CommandEntry> sortedTable()
         {2052, T::ChartWindow, kLater, "average chart"},
         {2054, T::ChartWindow, kBuilt, "print the wheel"},
         {2057, T::ChartWindow, kBuilt, "change the orb file"},
-        {2058, T::ChartWindow, kLater, "animation"},
+        {2058, T::ChartWindow, kBuilt, "animation"},
         {2060, T::ChartWindow, kLater, "forecast for the chart"},
         {2061, T::ChartWindow, kLater, "report: dignities of the planets"},
         {2062, T::ChartWindow, kLater, "balance of elements and crosses"},

@@ -160,7 +160,7 @@ const std::vector<int>& chartWindowCommandIds()
 {
     static const std::vector<int> ids{
         kFirstChartHousesCommand, kSecondChartHousesCommand, kChangeKindCommand,
-        kOverlayCurrentChartCommand, kSaveChartAsCardCommand, kPrintChartCommand,
+        kOverlayCurrentChartCommand, kSaveChartAsCardCommand, kPrintChartCommand, kAnimationCommand,
         kChangeOrbFileCommand, kWheelBySignsCommand, kWheelByHousesCommand,
     };
     return ids;
@@ -308,6 +308,9 @@ bool ChartWindow::handleCommand(int commandId)
     case kChangeOrbFileCommand:
         chooseOrbFile();
         break;
+    case kAnimationCommand:
+        toggleAnimation();
+        break;
     case kWheelBySignsCommand:
         setWheelByHouses(false);
         break;
@@ -330,7 +333,8 @@ QMenu* ChartWindow::makeWindowMenu()
     }
     const bool byHouses = optionByte(wheel::kOptWheelByHouses) != 0;
     for (const auto& [id, active] : {std::pair{kWheelBySignsCommand, !byHouses},
-                                     std::pair{kWheelByHousesCommand, byHouses}}) {
+                                     std::pair{kWheelByHousesCommand, byHouses},
+                                     std::pair{kAnimationCommand, isAnimated()}}) {
         if (QAction* action = findCommandAction(*menu, id)) {
             action->setCheckable(true);
             action->setChecked(active);
@@ -446,6 +450,18 @@ bool ChartWindow::isOnline() const
 {
     return WindowTimer::instance().heldBy(this, TimerAction::OnlineChart);
 }
+
+void ChartWindow::toggleAnimation()
+{
+    if (isAnimated()) {
+        WindowTimer::instance().stop();
+        return;
+    }
+    const int delayMs = std::max<int>(programSettings().animationDelayMs, 1);
+    WindowTimer::instance().start(this, delayMs, TimerAction::Animation, [this] { stepInTime(1, +1); });
+}
+
+bool ChartWindow::isAnimated() const { return WindowTimer::instance().heldBy(this, TimerAction::Animation); }
 
 void ChartWindow::showPresentMoment()
 {

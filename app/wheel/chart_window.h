@@ -44,6 +44,7 @@ enum ChartWindowCommand : int {
     kChangeKindCommand = 2043,
     kOverlayCurrentChartCommand = 2046,
     kSaveChartAsCardCommand = 2048,
+    kAnimationCommand = 2058,
     kPrintChartCommand = 2054,
     kChangeOrbFileCommand = 2057,
     kWheelBySignsCommand = 2100,
@@ -128,6 +129,12 @@ public:
     // closes or another window takes the timer.
     void startOnline(int periodSeconds);
     bool isOnline() const;
+
+    // Animation (command 2058, a switch): timer 2 steps the chart forward by
+    // time step 1 every Zad milliseconds, until the command again, another
+    // window taking the timer, or the window closing.
+    void toggleAnimation();
+    bool isAnimated() const;
 
 public slots:
     // The chart at the present moment of its place, recomputed and redrawn.

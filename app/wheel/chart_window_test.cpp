@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QDialogButtonBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QPainter>
 #include <QSet>
@@ -32,6 +33,7 @@
 #include "app/frame/status_text.h"
 #include "chart/chart.h"
 #include "chart/chart_state.h"
+#include "app/frame/online_timer.h"
 #include "app/frame/qt_menus.h"
 #include "app/frame/window_host.h"
 #include "app/wheel/wheel_geometry.h"
@@ -194,6 +196,35 @@ TEST_F(ChartWindowTest, TimeStepsMoveTheMomentByExactlyTheStep)
     // separation of the Moon (row 2) and the Sun (column 1).
     const ChartRecord& moved = window.chart();
     EXPECT_NEAR(window.aspects().at(2, 1), separation(moved.points[2], moved.points[1]), 1e-4);
+}
+
+TEST_F(ChartWindowTest, AnimationStepsTheChartByStepOneOnTimerTwoUntilSwitchedOff)
+{
+    programSettings().animationDelayMs = 5;                // Zad
+    programSettings().timeSteps = {2, 0, 0, 0, 1, 0, 0, 0};  // step 1: two days
+    ChartWindow window(natalChart("Anna", 1990), "square.ao");
+    const double start = window.chart().localJd;
+
+    ASSERT_TRUE(window.handleCommand(kAnimationCommand));
+    EXPECT_TRUE(window.isAnimated());
+    EXPECT_EQ(WindowTimer::instance().periodMs(), 5);
+    std::unique_ptr<QMenu> menu(window.makeWindowMenu());
+    const QAction* item = findCommandAction(*menu, kAnimationCommand);
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->isChecked());
+    for (int i = 0; i < 200 && window.chart().localJd < start + 6.0; ++i) {
+        QTest::qWait(5);
+    }
+    ASSERT_GE(window.chart().localJd, start + 6.0);
+
+    ASSERT_TRUE(window.handleCommand(kAnimationCommand));  // off again
+    EXPECT_FALSE(window.isAnimated());
+    const double stopped = window.chart().localJd;
+    QTest::qWait(30);
+    EXPECT_EQ(window.chart().localJd, stopped);
+    // Whole steps only: a multiple of two days from the start.
+    const double steps = (stopped - start) / 2.0;
+    EXPECT_NEAR(steps, std::round(steps), 1e-9);
 }
 
 TEST_F(ChartWindowTest, ChangingTheOrbFileRecomputesTheMatrix)
