@@ -33,7 +33,6 @@ constexpr std::size_t kStepText = 11;
 constexpr std::size_t kEclipseWindowText = 8;
 constexpr std::size_t kFontFaceText = 39;
 
-constexpr std::size_t kOptionFontFace = 22;
 // Written lists set their values apart in groups of ten by two extra blanks,
 // so that a reader of the file can count them.
 constexpr std::size_t kValuesPerGroup = 10;
@@ -390,20 +389,24 @@ void resetFileValues()
     settings = ProgramSettings{};
 }
 
-// The font face is an item of the UI list Shr; without that list (the UI
-// texts missing) the list would be just its key, which names no font.
-std::string textFontFaceFromOptions()
+}  // namespace
+
+// Without the list Shr (the UI texts missing) the list would be just its key,
+// which names no font.
+std::vector<std::string> textFontFaces()
 {
-    constexpr std::string_view kFontList = "Shr";
-    if (uiText(kFontList) == kFontList) {
-        return kDefaultTextFontFace;
+    if (uiText(kTextFontList) == kTextFontList) {
+        return {};
     }
-    const auto faces = uiList(kFontList);
-    const std::size_t index = optionByte(kOptionFontFace);
-    return index < faces.size() ? utf8Truncate(faces[index], kFontFaceText) : kDefaultTextFontFace;
+    return uiList(kTextFontList);
 }
 
-}  // namespace
+std::string textFontFaceFromOptions()
+{
+    const auto faces = textFontFaces();
+    const std::size_t index = optionByte(kOptTextFontFace);
+    return index < faces.size() ? utf8Truncate(faces[index], kFontFaceText) : kDefaultTextFontFace;
+}
 
 const NameLists& nameLists() { return lists; }
 

@@ -138,6 +138,14 @@ struct ProgramSettings {
 };
 
 ProgramSettings& programSettings();
+
+// The face of the text windows' font: the item of the UI list Shr that option
+// byte 22 numbers (from 0), "Day New" when there is no such item.
+inline constexpr std::size_t kOptTextFontFace = 22;
+inline constexpr const char* kTextFontList = "Shr";
+// The items of Shr; none when the UI texts do not have the list.
+std::vector<std::string> textFontFaces();
+std::string textFontFaceFromOptions();
 // Back to the state of a fresh start: the settings above and the name lists.
 void resetProgramSettings();
 

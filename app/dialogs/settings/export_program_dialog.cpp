@@ -1,5 +1,6 @@
 #include "app/dialogs/settings/export_program_dialog.h"
 
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -12,6 +13,7 @@
 #include "app/dialogs/database/database_dialogs.h"
 #include "app/frame/qt_text.h"
 #include "app/launch/export_program.h"
+#include "config/options.h"
 #include "config/settings.h"
 #include "platform/external_programs.h"
 #include "platform/messages.h"
@@ -29,8 +31,10 @@ ExportProgramDialog::ExportProgramDialog(QWidget* parent)
     : KeyedDialog(kExportProgramDialogKey, parent),
       program_(new QLineEdit(qt(programSettings().editorProgram), this)),
       browse_(new QPushButton(QStringLiteral("Обзор..."), this)),
-      standard_(new QPushButton(QStringLiteral("Стандартная"), this))
+      standard_(new QPushButton(QStringLiteral("Стандартная"), this)),
+      deleteTemporaries_(new QCheckBox(QStringLiteral("Удалять файлы отчетов (*.tmp) при выходе из программы"), this))
 {
+    deleteTemporaries_->setChecked(optionByte(kOptDeleteTemporaries) != 0);
     setWindowTitle(QString::fromUtf8(kExportProgramCaption));
     program_->setMaxLength(kProgramPathMaxChars);
     program_->setMinimumWidth(program_->fontMetrics().horizontalAdvance(QString(50, QLatin1Char('0'))));
@@ -47,6 +51,7 @@ ExportProgramDialog::ExportProgramDialog(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QString::fromUtf8(kPrompt), this));
     layout->addLayout(row);
+    layout->addWidget(deleteTemporaries_);
     layout->addWidget(addStandardButtons());
 }
 
@@ -76,6 +81,7 @@ void ExportProgramDialog::accept()
         return;
     }
     programSettings().editorProgram = utf8(program);
+    programOptions().optionBytes[kOptDeleteTemporaries] = deleteTemporaries_->isChecked() ? 1 : 0;
     KeyedDialog::accept();
 }
 

@@ -7,6 +7,7 @@
 
 #include "app/dialogs/common/keyed_dialog.h"
 
+class QCheckBox;
 class QLineEdit;
 class QPushButton;
 
@@ -23,6 +24,9 @@ public:
     QLineEdit* programField() const { return program_; }
     QPushButton* browseButton() const { return browse_; }
     QPushButton* standardButton() const { return standard_; }
+    // Option byte 23: the report files (*.tmp) and orb caches (*.aoj) are
+    // deleted when the program ends.
+    QCheckBox* deleteTemporariesBox() const { return deleteTemporaries_; }
 
 public slots:
     // "Обзор...": the open-file dialog, starting in the directory of the program shown.
@@ -34,6 +38,7 @@ private:
     QLineEdit* program_;
     QPushButton* browse_;
     QPushButton* standard_;
+    QCheckBox* deleteTemporaries_;
 };
 
 }  // namespace kelm

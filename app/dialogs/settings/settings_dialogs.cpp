@@ -238,6 +238,8 @@ CalculationMethodsDialog::CalculationMethodsDialog(QWidget* parent)
     setWindowTitle(QString::fromUtf8(kCalculationMethodsCaption));
     journal_ = new QCheckBox(QStringLiteral("Отладочный журнал"), this);
     journal_->setChecked(optionByte(kOptDebugJournal) != 0);
+    untilStation_ = new QCheckBox(QStringLiteral("Элективные аспекты - до стоянки планеты"), this);
+    untilStation_->setChecked(optionByte(kOptElectiveUntilStation) != 0);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(choiceOfTwo("Лунный узел", meanNode_, "средний", trueNode_, "истинный",
                                   trueNode(), this));
@@ -245,6 +247,7 @@ CalculationMethodsDialog::CalculationMethodsDialog(QWidget* parent)
                                   "оскулирующая", osculatingApogee(), this));
     layout->addWidget(choiceOfTwo("Координаты", geocentric_, "геоцентрические", heliocentric_,
                                   "гелиоцентрические", heliocentric(), this));
+    layout->addWidget(untilStation_);
     layout->addWidget(journal_);
     layout->addWidget(addStandardButtons());
 }
@@ -257,6 +260,7 @@ void CalculationMethodsDialog::accept()
     bytes[kOptOsculatingApogee] = flag(osculating_->isChecked());
     bytes[kOptHeliocentric] = flag(heliocentric_->isChecked());
     bytes[kOptDebugJournal] = flag(journal_->isChecked());
+    bytes[kOptElectiveUntilStation] = flag(untilStation_->isChecked());
     positionsChanged_ = bytes[kOptTrueNode] != before[kOptTrueNode] ||
                         bytes[kOptOsculatingApogee] != before[kOptOsculatingApogee] ||
                         bytes[kOptHeliocentric] != before[kOptHeliocentric];

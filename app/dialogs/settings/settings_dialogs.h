@@ -146,6 +146,7 @@ public:
     QRadioButton* heliocentricButton() const { return heliocentric_; }
     QRadioButton* geocentricButton() const { return geocentric_; }
     QCheckBox* journalBox() const { return journal_; }
+    QCheckBox* untilStationBox() const { return untilStation_; }
 
     // Whether OK changed a byte that the positions depend on (0, 1, 2).
     bool positionsChanged() const { return positionsChanged_; }
@@ -161,6 +162,7 @@ private:
     QRadioButton* geocentric_;
     QRadioButton* heliocentric_;
     QCheckBox* journal_;
+    QCheckBox* untilStation_;  // option byte 21: perfecting aspects end at a station
     bool positionsChanged_ = false;
 };
 
@@ -260,6 +262,8 @@ public:
     QCheckBox* aspectsToCuspsBox() const { return aspectsToCusps_; }
     QCheckBox* degreeNumbersBox() const { return degreeNumbers_; }
     QCheckBox* bodyRingFillBox() const { return bodyRingFill_; }
+    // Option byte 22: the font of the text windows, an item of the UI list Shr.
+    QComboBox* textFontBox() const { return textFont_; }
     QComboBox* zodiacFillBox() const { return zodiacFill_; }
     QComboBox* houseFillBox() const { return houseFill_; }
 
@@ -280,6 +284,7 @@ private:
     QCheckBox* bodyRingFill_;
     QComboBox* zodiacFill_;
     QComboBox* houseFill_;
+    QComboBox* textFont_;
 };
 
 // ---- Status line (315) -----------------------------------------------------------
@@ -299,6 +304,9 @@ public:
     QLineEdit* correctionField() const { return correction_; }
     QSpinBox* periodField() const { return period_; }
     QPushButton* townButton() const { return town_; }
+    // Option byte 38 (inverted): whether the frame has a status line, from
+    // the next start on.
+    QCheckBox* shownBox() const { return shown_; }
 
 public slots:
     // "Города...": the town search at the present moment.
@@ -312,6 +320,7 @@ private:
     QLineEdit* correction_;
     QSpinBox* period_;
     QPushButton* town_;
+    QCheckBox* shown_;
 };
 
 // ---- The commands ----------------------------------------------------------------

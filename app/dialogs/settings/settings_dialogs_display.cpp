@@ -243,6 +243,7 @@ GraphicsDialog::GraphicsDialog(QWidget* parent) : KeyedDialog(kGraphicsDialogKey
     bodyRingFill_ = checkBoxOf("Заливка кольца планет", kOptFillBodyRing, this);
     zodiacFill_ = comboOf({"нет", "бледная", "размытая", "плотная"}, optionByte(kOptZodiacFillOnScreen), this);
     houseFill_ = comboOf({"нет", "как у знаков", "одним цветом"}, optionByte(kOptHouseFill), this);
+    textFont_ = comboOf(textFontFaces(), optionByte(kOptTextFontFace), this);
 
     auto* wheelLayout = new QVBoxLayout(wheel);
     wheelLayout->addWidget(bySigns_);
@@ -254,6 +255,7 @@ GraphicsDialog::GraphicsDialog(QWidget* parent) : KeyedDialog(kGraphicsDialogKey
     form->addRow(QStringLiteral("Направление"), direction_);
     form->addRow(QStringLiteral("Заливка знаков на экране"), zodiacFill_);
     form->addRow(QStringLiteral("Заливка домов"), houseFill_);
+    form->addRow(QStringLiteral("Шрифт текстовых окон"), textFont_);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(wheel);
     layout->addWidget(origin);
@@ -287,6 +289,10 @@ void GraphicsDialog::accept()
     bytes[kOptFillBodyRing] = flag(bodyRingFill_->isChecked());
     bytes[kOptZodiacFillOnScreen] = comboValue(*zodiacFill_);
     bytes[kOptHouseFill] = comboValue(*houseFill_);
+    if (textFont_->count() > 0) {
+        bytes[kOptTextFontFace] = comboValue(*textFont_);
+        programSettings().textFontFace = textFontFaceFromOptions();
+    }
     KeyedDialog::accept();
 }
 
@@ -296,8 +302,10 @@ StatusLineDialog::StatusLineDialog(QWidget* parent)
     : KeyedDialog(kStatusLineDialogKey, parent), place_(new QLineEdit(this)),
       latitude_(new QLineEdit(this)), longitude_(new QLineEdit(this)),
       correction_(new QLineEdit(this)), period_(new QSpinBox(this)),
-      town_(new QPushButton(QStringLiteral("Города..."), this))
+      town_(new QPushButton(QStringLiteral("Города..."), this)),
+      shown_(new QCheckBox(QStringLiteral("Показывать строку состояния (со следующего запуска)"), this))
 {
+    shown_->setChecked(optionByte(kOptNoStatusLine) == 0);
     setWindowTitle(QString::fromUtf8(kStatusLineCaption));
     const ChartRecord& place = secondPlace();
     place_->setMaxLength(static_cast<int>(kChartTextLimit));
@@ -320,6 +328,7 @@ StatusLineDialog::StatusLineDialog(QWidget* parent)
     form->addRow(QStringLiteral("Обновление (сек)"), period_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
+    layout->addWidget(shown_);
     layout->addWidget(addStandardButtons());
 }
 
@@ -360,6 +369,7 @@ void StatusLineDialog::accept()
     place.longitude = *longitude;
     place.gmtCorrection = *correction / kHoursPerDay;
     programSettings().statusLineSeconds = static_cast<std::int16_t>(period_->value());
+    programOptions().optionBytes[kOptNoStatusLine] = flag(!shown_->isChecked());
     KeyedDialog::accept();
 }
 

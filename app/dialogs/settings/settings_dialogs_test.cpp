@@ -562,5 +562,46 @@ TEST_F(SettingsDialogsTest, ExportProgramIsChosenInItsDialogAndOnlyARunnableProg
     EXPECT_EQ(programSettings().editorProgram, "/bin/sh");
 }
 
+TEST_F(SettingsDialogsTest, OptionBytesWithoutADialogBeforeAreSetWhereAUserLooksForThem)
+{
+    auto& bytes = programOptions().optionBytes;
+    bytes[kOptElectiveUntilStation] = 0;
+    bytes[kOptTextFontFace] = 0;
+    bytes[kOptDeleteTemporaries] = 0;
+    bytes[kOptNoStatusLine] = 0;
+
+    // 21: perfecting aspects end at a station ("Методы вычислений").
+    CalculationMethodsDialog methods;
+    EXPECT_FALSE(methods.untilStationBox()->isChecked());
+    methods.untilStationBox()->click();
+    pressOk(methods);
+    EXPECT_EQ(optionByte(kOptElectiveUntilStation), 1);
+
+    // 22: the text windows' font, an item of Shr ("Графика"): the shipped list
+    // is Day New / Courier New / Liberation Mono / DejaVu Sans Mono.
+    GraphicsDialog graphics;
+    ASSERT_EQ(graphics.textFontBox()->count(), 4);
+    EXPECT_EQ(graphics.textFontBox()->currentText(), QStringLiteral("Day New"));
+    graphics.textFontBox()->setCurrentIndex(3);
+    pressOk(graphics);
+    EXPECT_EQ(optionByte(kOptTextFontFace), 3);
+    EXPECT_EQ(programSettings().textFontFace, "DejaVu Sans Mono");
+
+    // 23: report files deleted at exit (the dialog of the report program).
+    ExportProgramDialog exportProgram;
+    exportProgram.programField()->setText(QStringLiteral("/bin/sh"));
+    EXPECT_FALSE(exportProgram.deleteTemporariesBox()->isChecked());
+    exportProgram.deleteTemporariesBox()->click();
+    pressOk(exportProgram);
+    EXPECT_EQ(optionByte(kOptDeleteTemporaries), 1);
+
+    // 38: no status line from the next start ("Строка состояния").
+    StatusLineDialog statusLine;
+    EXPECT_TRUE(statusLine.shownBox()->isChecked());
+    statusLine.shownBox()->click();
+    pressOk(statusLine);
+    EXPECT_EQ(optionByte(kOptNoStatusLine), 1);
+}
+
 }  // namespace
 }  // namespace kelm
