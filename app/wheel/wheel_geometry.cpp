@@ -136,6 +136,7 @@ public:
     std::vector<WheelItem> build()
     {
         const ChartRecord& chart = *input_.chart;
+        addFills(chart);
         addZodiacRing();
         if (layout_.first.hasHouses) {
             addCircle(radii_.houseInner, ColourRole::Circles);
@@ -166,6 +167,51 @@ private:
     WheelPoint atLongitude(double radius, double longitudeDeg) const
     {
         return at(radius, theta(longitudeDeg));
+    }
+
+    // The fills of the rings, under everything else: the signs by their
+    // elements (option byte 14), the houses like the signs of their numbers
+    // or in one colour (25), the ring of the bodies (26).
+    void addFills(const ChartRecord& chart)
+    {
+        const FillDensity signDensity = densityOf(input_.options.zodiacFill);
+        for (int sign = 1; sign <= 12 && signDensity != FillDensity::None; ++sign) {
+            addSector(radii_.signInner, outer(), 30.0 * (sign - 1), 30.0 * sign,
+                      ItemColour{elementRoleOfSign(sign)}, signDensity, true);
+        }
+        const int houseFill = input_.options.houseFill;
+        if (layout_.first.hasHouses && houseFill > 0) {
+            const FillDensity density = signDensity == FillDensity::None ? FillDensity::Faded : signDensity;
+            for (int house = 1; house <= 12; ++house) {
+                const double from = chart.points[static_cast<std::size_t>(kFirstCusp + house - 1)];
+                const double to = chart.points[static_cast<std::size_t>(kFirstCusp + house % 12)];
+                const ItemColour colour{houseFill == 1 ? elementRoleOfSign(house) : ColourRole::Circles};
+                addSector(layout_.first.cuspRingInner, layout_.first.cuspRingOuter, from, to, colour,
+                          houseFill == 1 ? density : FillDensity::Faded, false);
+            }
+        }
+        if (input_.options.bodyRingFill) {
+            const double ringOuter = layout_.first.hasHouses ? radii_.houseInner : radii_.tickInner;
+            items_.emplace_back(SectorItem{input_.centre, static_cast<double>(layout_.first.bodies.ringInner),
+                                           ringOuter, 0.0, 360.0, ItemColour{ColourRole::Circles},
+                                           FillDensity::Faded, false});
+        }
+    }
+    static FillDensity densityOf(int optionValue)
+    {
+        static constexpr std::array<FillDensity, 4> kDensities{FillDensity::None, FillDensity::Faded,
+                                                                FillDensity::Blurred, FillDensity::Dense};
+        return kDensities[static_cast<std::size_t>(std::clamp(optionValue, 0, 3))];
+    }
+    // The sector from one longitude to the next (degrees), in the wheel's
+    // direction.
+    void addSector(double inner, double outerRadius, double fromLongitude, double toLongitude,
+                   ItemColour colour, FillDensity density, bool screenOnly)
+    {
+        const double from = theta(fromLongitude);
+        double span = theta(toLongitude) - from;
+        span -= 360.0 * std::round(span / 360.0);  // the short way: a sign or a house is never half the wheel
+        items_.emplace_back(SectorItem{input_.centre, inner, outerRadius, from, span, colour, density, screenOnly});
     }
 
     void addCircle(double radius, ColourRole role)
@@ -410,6 +456,9 @@ WheelOptions wheelOptionsFromSettings()
     options.aspectSymbols = optionByte(kOptAspectSymbols) != 0;
     options.degreeNumbers = optionByte(kOptDegreeNumbers) != 0;
     options.fixedStars = optionByte(kOptFixedStars) != 0;
+    options.zodiacFill = optionByte(kOptZodiacFillOnScreen);
+    options.houseFill = optionByte(kOptHouseFill);
+    options.bodyRingFill = optionByte(kOptFillBodyRing) != 0;
     options.displayMask = programOptions().maskP;
     options.aspectMask = programOptions().maskA;
     return options;

@@ -40,7 +40,13 @@ enum WheelOptionByte : std::size_t {
     kOptPrintLineThickness = 31,  // 0 thin .. 3 very thick
     kOptDegreeNumbers = 49,       // degree within the sign beside bodies and cusps
     kOptFixedStars = 52,          // fixed stars outside the wheel
+    kOptZodiacFillOnScreen = 14,  // 0 none, 1 faded, 2 blurred, 3 dense; not printed
+    kOptHouseFill = 25,           // 0 none, 1 as the signs, 2 one colour
+    kOptFillBodyRing = 26,        // the ring of the bodies filled
 };
+
+// How densely a ring is filled: the opacity of its colour, 0..255.
+enum class FillDensity : int { None = 0, Faded = 50, Blurred = 95, Dense = 160 };
 
 // Bits of the display mask (MaskP) beyond the bodies 1..16 (bit n - 1).
 inline constexpr int kMaskFirstLotBit = 16;   // point 30
@@ -55,6 +61,9 @@ struct WheelOptions {
     bool aspectSymbols = true;
     bool degreeNumbers = false;
     bool fixedStars = false;
+    int zodiacFill = 0;        // option byte 14
+    int houseFill = 0;         // option byte 25
+    bool bodyRingFill = false;  // option byte 26
     std::int32_t displayMask = 1023;  // MaskP
     std::int32_t aspectMask = 1023;   // MaskA
 };
@@ -284,7 +293,21 @@ struct TextItem {
     ItemColour colour;
 };
 
-using WheelItem = std::variant<CircleItem, LineItem, GlyphItem, TextItem>;
+// A filled part of a ring: between two radii, from a screen angle over a
+// span (degrees, the sign giving the direction), drawn before everything
+// else. A screen-only fill is left out of printouts.
+struct SectorItem {
+    WheelPoint centre;
+    double innerRadius = 0.0;
+    double outerRadius = 0.0;
+    double fromDeg = 0.0;
+    double spanDeg = 360.0;
+    ItemColour colour;
+    FillDensity density = FillDensity::Faded;
+    bool screenOnly = false;
+};
+
+using WheelItem = std::variant<CircleItem, LineItem, GlyphItem, TextItem, SectorItem>;
 
 // What the drawing needs to know of one window.
 struct WheelInput {

@@ -484,6 +484,47 @@ std::vector<LineItem> linesOfRole(const WheelDrawing& drawing, ColourRole role)
     return lines;
 }
 
+TEST(WheelDrawing, RingFillsComeFirstSignsByElementHousesByTheirCusps)
+{
+    const ChartRecord chart = unequalHouseChart();
+    WheelOptions options;
+    options.zodiacFill = 2;  // blurred
+    options.houseFill = 1;   // as the signs
+    options.bodyRingFill = true;
+    const WheelDrawing drawing = buildWheel(inputFor(chart, options));
+    const auto sectors = itemsOf<SectorItem>(drawing);
+    ASSERT_EQ(sectors.size(), 25U);  // 12 signs, 12 houses, the ring of the bodies
+    for (std::size_t i = 0; i < sectors.size(); ++i) {
+        EXPECT_TRUE(std::holds_alternative<SectorItem>(drawing.items[i])) << i;  // under everything
+    }
+    const auto screenDeg = [](double angle) { return angle - 360.0 * std::floor(angle / 360.0); };
+    // With the Ascendant (100) at screen angle 0, a longitude L is at L - 100:
+    // Aries begins at 260, house 1 (cusps 100..120) at 0 over 20 degrees,
+    // house 9 (330..10) at 230 over 40, across 0 Aries.
+    EXPECT_NEAR(screenDeg(sectors[0].fromDeg), 260.0, 1e-9);
+    EXPECT_NEAR(std::fabs(sectors[0].spanDeg), 30.0, 1e-9);
+    EXPECT_EQ(sectors[0].colour.role, ColourRole::FireSigns);
+    EXPECT_EQ(sectors[1].colour.role, ColourRole::EarthSigns);
+    EXPECT_EQ(sectors[0].density, FillDensity::Blurred);
+    EXPECT_TRUE(sectors[0].screenOnly);
+    EXPECT_EQ(sectors[0].innerRadius, 243.0);
+    EXPECT_EQ(sectors[0].outerRadius, 270.0);
+    const SectorItem& house1 = sectors[12];
+    EXPECT_NEAR(screenDeg(house1.fromDeg), 0.0, 1e-9);
+    EXPECT_NEAR(std::fabs(house1.spanDeg), 20.0, 1e-9);
+    EXPECT_EQ(house1.colour.role, ColourRole::FireSigns);  // house 1 like Aries
+    EXPECT_FALSE(house1.screenOnly);
+    const SectorItem& house9 = sectors[20];
+    EXPECT_NEAR(screenDeg(house9.fromDeg), 230.0, 1e-9);
+    EXPECT_NEAR(std::fabs(house9.spanDeg), 40.0, 1e-9);
+    const SectorItem& bodyRing = sectors[24];
+    EXPECT_EQ(bodyRing.spanDeg, 360.0);
+    EXPECT_LT(bodyRing.innerRadius, bodyRing.outerRadius);
+
+    // Without fills: none.
+    EXPECT_TRUE(itemsOf<SectorItem>(buildWheel(inputFor(chart, WheelOptions{}))).empty());
+}
+
 TEST(WheelDrawing, StartsWithTheThreeZodiacCirclesAndEndsWithAspects)
 {
     ChartRecord chart = unequalHouseChart();

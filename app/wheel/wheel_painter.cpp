@@ -3,6 +3,7 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPen>
 #include <algorithm>
 #include <cmath>
@@ -177,6 +178,28 @@ struct ItemPainter {
         drawCentredText(painter, qt(text.text), text.at,
                         textFont(text.size), itemColour(text.colour, style));
     }
+    void operator()(const SectorItem& sector) const
+    {
+        if ((sector.screenOnly && style.printing) || style.monochrome) {
+            return;
+        }
+        // Screen angles turn clockwise (y grows downwards); Qt's arcs turn the other way.
+        const QPointF centre = qpoint(sector.centre);
+        const QRectF outer(centre.x() - sector.outerRadius, centre.y() - sector.outerRadius,
+                           2.0 * sector.outerRadius, 2.0 * sector.outerRadius);
+        const QRectF inner(centre.x() - sector.innerRadius, centre.y() - sector.innerRadius,
+                           2.0 * sector.innerRadius, 2.0 * sector.innerRadius);
+        QPainterPath path;
+        path.arcMoveTo(outer, -sector.fromDeg);
+        path.arcTo(outer, -sector.fromDeg, -sector.spanDeg);
+        path.arcTo(inner, -(sector.fromDeg + sector.spanDeg), sector.spanDeg);
+        path.closeSubpath();
+        QColor colour = itemColour(sector.colour, style);
+        colour.setAlpha(static_cast<int>(sector.density));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colour);
+        painter.drawPath(path);
+    }
 };
 
 void paintHeader(QPainter& painter, const std::vector<std::string>& lines, double size,
@@ -253,6 +276,7 @@ PaintStyle printPaintStyle(int dotsPerInch)
         std::min<std::size_t>(optionByte(kOptPrintLineThickness), kPrintThickness.size() - 1);
     style.penUnit = std::max(1.0, dotsPerInch / kScreenDotsPerInch) * kPrintThickness[thickness];
     style.monochrome = optionByte(kOptMonochromePrinter) != 0;
+    style.printing = true;
     return style;
 }
 

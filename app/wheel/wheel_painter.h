@@ -33,6 +33,7 @@ QColor colourFromColorRef(std::int32_t colorRef);
 struct PaintStyle {
     double penUnit = 1.0;     // width of the normal pen, device units
     bool monochrome = false;  // black on white (a black-and-white printer)
+    bool printing = false;    // a printout: screen-only fills are left out
     std::array<std::int32_t, 16> bodyColours{};     // ColrPE: -1 the standard colour
     std::array<std::int32_t, 18> drawingColours{};  // ColGor: -1 the standard colour
 };

@@ -236,12 +236,6 @@ private:
 
 // ---- Graphics (305) --------------------------------------------------------------
 
-// Option bytes of the wheel the dialog sets.
-enum GraphicsOptionByte : std::size_t {
-    kOptZodiacFillOnScreen = 14,  // 0 none, 1 faded, 2 blurred, 3 dense
-    kOptHouseFill = 25,           // 0 none, 1 as the zodiac, 2 one colour
-    kOptFillBodyRing = 26,
-};
 
 // "Настройка графики": the wheel by signs or by houses (29; by houses also
 // sets the origin 28 to the Ascendant), its origin (28) and direction (27,

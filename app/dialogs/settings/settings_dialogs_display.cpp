@@ -240,9 +240,9 @@ GraphicsDialog::GraphicsDialog(QWidget* parent) : KeyedDialog(kGraphicsDialogKey
     aspectSymbols_ = checkBoxOf("Символы аспектов", wheel::kOptAspectSymbols, this);
     aspectsToCusps_ = checkBoxOf("Аспекты к куспидам домов", wheel::kOptAspectsToCusps, this);
     degreeNumbers_ = checkBoxOf("Градусы планет и куспидов", wheel::kOptDegreeNumbers, this);
-    bodyRingFill_ = checkBoxOf("Заливка кольца планет", kOptFillBodyRing, this);
-    zodiacFill_ = comboOf({"нет", "бледная", "размытая", "плотная"}, optionByte(kOptZodiacFillOnScreen), this);
-    houseFill_ = comboOf({"нет", "как у знаков", "одним цветом"}, optionByte(kOptHouseFill), this);
+    bodyRingFill_ = checkBoxOf("Заливка кольца планет", wheel::kOptFillBodyRing, this);
+    zodiacFill_ = comboOf({"нет", "бледная", "размытая", "плотная"}, optionByte(wheel::kOptZodiacFillOnScreen), this);
+    houseFill_ = comboOf({"нет", "как у знаков", "одним цветом"}, optionByte(wheel::kOptHouseFill), this);
     textFont_ = comboOf(textFontFaces(), optionByte(kOptTextFontFace), this);
 
     auto* wheelLayout = new QVBoxLayout(wheel);
@@ -286,9 +286,9 @@ void GraphicsDialog::accept()
     bytes[wheel::kOptAspectSymbols] = flag(aspectSymbols_->isChecked());
     bytes[wheel::kOptAspectsToCusps] = flag(aspectsToCusps_->isChecked());
     bytes[wheel::kOptDegreeNumbers] = flag(degreeNumbers_->isChecked());
-    bytes[kOptFillBodyRing] = flag(bodyRingFill_->isChecked());
-    bytes[kOptZodiacFillOnScreen] = comboValue(*zodiacFill_);
-    bytes[kOptHouseFill] = comboValue(*houseFill_);
+    bytes[wheel::kOptFillBodyRing] = flag(bodyRingFill_->isChecked());
+    bytes[wheel::kOptZodiacFillOnScreen] = comboValue(*zodiacFill_);
+    bytes[wheel::kOptHouseFill] = comboValue(*houseFill_);
     if (textFont_->count() > 0) {
         bytes[kOptTextFontFace] = comboValue(*textFont_);
         programSettings().textFontFace = textFontFaceFromOptions();
