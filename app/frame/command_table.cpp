@@ -141,7 +141,7 @@ std::vector<CommandEntry> sortedTable()
         {2100, T::ChartWindow, kBuilt, "wheel by signs"},
         {2101, T::ChartWindow, kBuilt, "wheel by houses"},
         {2102, T::ChartWindow, kLater, "wheel with the aspect table"},
-        {2103, T::ChartWindow, kLater, "distribution by degrees"},
+        {2103, T::ChartWindow, kBuilt, "distribution by degrees"},
 
         // Text windows.
         {kExportTextCommand, T::TextWindow, kBuilt, "pass to the external editor (NamRed)"},

@@ -161,7 +161,7 @@ const std::vector<int>& chartWindowCommandIds()
     static const std::vector<int> ids{
         kFirstChartHousesCommand, kSecondChartHousesCommand, kChangeKindCommand,
         kOverlayCurrentChartCommand, kSaveChartAsCardCommand, kPrintChartCommand, kAnimationCommand,
-        kChangeOrbFileCommand, kWheelBySignsCommand, kWheelByHousesCommand,
+        kChangeOrbFileCommand, kWheelBySignsCommand, kWheelByHousesCommand, kDistributionViewCommand,
     };
     return ids;
 }
@@ -278,6 +278,9 @@ bool ChartWindow::isCommandEnabled(int commandId) const
     if (std::find(ids.begin(), ids.end(), commandId) == ids.end()) {
         return false;
     }
+    if (commandId == kDistributionViewCommand) {
+        return !pair_;
+    }
     return commandId != kSecondChartHousesCommand || pair_;
 }
 
@@ -312,10 +315,16 @@ bool ChartWindow::handleCommand(int commandId)
         toggleAnimation();
         break;
     case kWheelBySignsCommand:
+        distributionView_ = false;
         setWheelByHouses(false);
         break;
     case kWheelByHousesCommand:
+        distributionView_ = false;
         setWheelByHouses(true);
+        break;
+    case kDistributionViewCommand:
+        distributionView_ = true;
+        wheelView_->update();
         break;
     default:
         return false;
@@ -332,8 +341,9 @@ QMenu* ChartWindow::makeWindowMenu()
         }
     }
     const bool byHouses = optionByte(wheel::kOptWheelByHouses) != 0;
-    for (const auto& [id, active] : {std::pair{kWheelBySignsCommand, !byHouses},
-                                     std::pair{kWheelByHousesCommand, byHouses},
+    for (const auto& [id, active] : {std::pair{kWheelBySignsCommand, !byHouses && !distributionView_},
+                                     std::pair{kWheelByHousesCommand, byHouses && !distributionView_},
+                                     std::pair{kDistributionViewCommand, distributionView_},
                                      std::pair{kAnimationCommand, isAnimated()}}) {
         if (QAction* action = findCommandAction(*menu, id)) {
             action->setCheckable(true);
@@ -590,6 +600,9 @@ wheel::WheelDrawing ChartWindow::wheelDrawing(const QRectF& area) const
     input.centre = wheel::WheelPoint{area.center().x(), area.center().y()};
     input.options = wheel::wheelOptionsFromSettings();
     input.steadyBodyLevels = kSteadyBodyLevels;
+    if (distributionView_ && !pair_) {
+        input.degreeValues = wheel::degreeDistribution(chart_, orbSet_, programOptions().maskA);
+    }
     return wheel::buildWheel(input);
 }
 

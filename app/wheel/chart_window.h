@@ -49,6 +49,7 @@ enum ChartWindowCommand : int {
     kChangeOrbFileCommand = 2057,
     kWheelBySignsCommand = 2100,
     kWheelByHousesCommand = 2101,
+    kDistributionViewCommand = 2103,
 };
 
 // Every id above, ascending: the ids a chart window handles.
@@ -136,6 +137,11 @@ public:
     void toggleAnimation();
     bool isAnimated() const;
 
+    // The distribution by degrees (command 2103) of a one-chart window: the
+    // wheel at 3/4 of its size with a line for each degree outside it; the
+    // wheel by signs or by houses (2100, 2101) ends it.
+    bool isDistributionView() const { return distributionView_; }
+
 public slots:
     // The chart at the present moment of its place, recomputed and redrawn.
     void showPresentMoment();
@@ -175,6 +181,7 @@ private:
     QToolBar* toolBar_ = nullptr;
     std::vector<std::pair<QAction*, int>> stepActions_;  // the tool bar's moves and their step
     QWidget* wheelView_ = nullptr;
+    bool distributionView_ = false;
 };
 
 // For the settings dialogs: every open chart window of the frame computes

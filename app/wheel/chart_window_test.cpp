@@ -227,6 +227,22 @@ TEST_F(ChartWindowTest, AnimationStepsTheChartByStepOneOnTimerTwoUntilSwitchedOf
     EXPECT_NEAR(steps, std::round(steps), 1e-9);
 }
 
+TEST_F(ChartWindowTest, TheDistributionViewIsOneOfTheViewsOfAOneChartWindow)
+{
+    ChartWindow window(natalChart("Anna", 1990), "square.ao");
+    ASSERT_TRUE(window.handleCommand(kDistributionViewCommand));
+    EXPECT_TRUE(window.isDistributionView());
+    std::unique_ptr<QMenu> menu(window.makeWindowMenu());
+    EXPECT_TRUE(findCommandAction(*menu, kDistributionViewCommand)->isChecked());
+    EXPECT_FALSE(findCommandAction(*menu, kWheelBySignsCommand)->isChecked());
+
+    ASSERT_TRUE(window.handleCommand(kWheelBySignsCommand));  // back to the wheel
+    EXPECT_FALSE(window.isDistributionView());
+
+    std::unique_ptr<ChartWindow> pair(window.makeOverlayWindow());
+    EXPECT_FALSE(pair->isCommandEnabled(kDistributionViewCommand));
+}
+
 TEST_F(ChartWindowTest, ChangingTheOrbFileRecomputesTheMatrix)
 {
     ChartWindow window(natalChart("Test", 1990), "missing.ao");

@@ -153,6 +153,9 @@ public:
         if (input_.options.fixedStars) {
             addFixedStars();
         }
+        if (radii_.distributionOuter > 0) {
+            addDistribution(*input_.degreeValues);
+        }
         return std::move(items_);
     }
 
@@ -197,6 +200,26 @@ private:
                                            FillDensity::Faded, false});
         }
     }
+    // A radial line for each degree from R outwards, as long as the degree's
+    // value against the largest, the largest reaching the R of the other views.
+    void addDistribution(const std::array<double, 360>& values)
+    {
+        const double largest = *std::max_element(values.begin(), values.end());
+        if (!(largest > 0.0)) {
+            return;
+        }
+        const double room = radii_.distributionOuter - outer();
+        for (int degree = 0; degree < 360; ++degree) {
+            const double value = values[static_cast<std::size_t>(degree)];
+            if (value <= 0.0) {
+                continue;
+            }
+            const double middle = degree + 0.5;
+            addLine(atLongitude(outer(), middle), atLongitude(outer() + room * value / largest, middle),
+                    LineStyle::Normal, ItemColour{ColourRole::DegreeTicks});
+        }
+    }
+
     static FillDensity densityOf(int optionValue)
     {
         static constexpr std::array<FillDensity, 4> kDensities{FillDensity::None, FillDensity::Faded,
@@ -466,17 +489,54 @@ WheelOptions wheelOptionsFromSettings()
 
 // ---- Radii -----------------------------------------------------------------------
 
-WheelRadii wheelRadii(int halfWidth, int halfHeight, bool chartHasHouses, bool besideAspectTable)
+WheelRadii wheelRadii(int halfWidth, int halfHeight, bool chartHasHouses, bool besideAspectTable,
+                      bool distributionView)
 {
     WheelRadii radii;
     const int width = besideAspectTable ? 7 * halfWidth / 8 : halfWidth;
     radii.base = std::max(0, std::min(width, halfHeight));
     radii.outer = (9 * radii.base + 9) / 10;
+    if (distributionView) {
+        radii.distributionOuter = radii.outer;
+        radii.outer = 3 * radii.outer / 4;
+    }
     radii.signInner = 9 * radii.outer / 10;
     radii.tickInner = 33 * radii.signInner / 34;
     radii.houseInner = chartHasHouses ? 9 * radii.tickInner / 10 : radii.tickInner;
     radii.bodyStep = 8 * radii.outer / 100;  // 0.08 R in whole units
     return radii;
+}
+
+std::array<double, 360> degreeDistribution(const ChartRecord& chart, std::span<const OrbEntry> orbSet,
+                                           std::int32_t aspectMask)
+{
+    std::array<double, 360> values{};
+    for (int body = 1; body <= kBodyCount; ++body) {
+        if ((aspectMask & (1 << (body - 1))) == 0) {
+            continue;
+        }
+        const double longitude = chart.points[static_cast<std::size_t>(body)];
+        for (const OrbEntry& entry : orbSet) {
+            const double orb = static_cast<double>(entry.orbOf(body));
+            const double angle = static_cast<double>(entry.angle);
+            if (entry.disabled != 0 || !(orb > 0.0)) {
+                continue;
+            }
+            for (const double sign : {1.0, -1.0}) {
+                const double exact = normalize360(longitude + sign * angle);
+                for (int degree = 0; degree < 360; ++degree) {
+                    const double distance = separation(degree + 0.5, exact);
+                    if (distance < orb) {
+                        values[static_cast<std::size_t>(degree)] += 1.0 - distance / orb;
+                    }
+                }
+                if (angle == 0.0 || angle == 180.0) {
+                    break;  // plus and minus are the same point
+                }
+            }
+        }
+    }
+    return values;
 }
 
 bool chartHasHouses(const ChartRecord& chart) { return chart.houseSystem != kZodiacHouses; }
@@ -735,7 +795,8 @@ WheelLayout layoutWheel(const WheelInput& input)
     WheelLayout layout;
     layout.overlay = input.second != nullptr;
     layout.first.hasHouses = chartHasHouses(chart);
-    layout.radii = wheelRadii(input.halfWidth, input.halfHeight, layout.first.hasHouses);
+    layout.radii = wheelRadii(input.halfWidth, input.halfHeight, layout.first.hasHouses, false,
+                              input.degreeValues.has_value() && !layout.overlay);
     layout.frame = angleFrame(layout.overlay ? *input.second : chart, input.options);
 
     const int outer = layout.radii.outer;

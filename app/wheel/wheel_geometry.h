@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <variant>
@@ -80,12 +81,27 @@ struct WheelRadii {
     int tickInner = 0;   // Rt: inner circle of the degree ticks
     int houseInner = 0;  // Rh: inner circle of the house ring (Rt without houses)
     int bodyStep = 0;    // d: radial distance between stacked body symbols
+    // The distribution view: R before it was reduced to 3/4; the degrees'
+    // lines reach out to it. 0 in the other views.
+    int distributionOuter = 0;
 };
 
 // The radii for a drawing area of the half-width and half-height. With the
 // aspect table beside the wheel only 7/8 of the width is the wheel's.
 WheelRadii wheelRadii(int halfWidth, int halfHeight, bool chartHasHouses,
-                      bool besideAspectTable = false);
+                      bool besideAspectTable = false, bool distributionView = false);
+
+// ---- Distribution by degrees ------------------------------------------------------
+
+// The value of each whole degree of longitude (index 0 for 0..1 degree) for
+// the distribution view: how strongly the chart's bodies (those of the
+// aspect mask MaskA, bodies 1..16) aspect it. Every enabled entry of the orb
+// set adds, for each body, 1 at the exact aspect (the body's longitude plus
+// and minus the entry's angle) falling linearly to 0 at the body's orb, taken
+// at the middle of the degree: the sensitive degrees of the chart, which
+// transits and directions bring to life.
+std::array<double, 360> degreeDistribution(const ChartRecord& chart, std::span<const OrbEntry> orbSet,
+                                           std::int32_t aspectMask);
 
 // A chart has houses unless its house system is the zodiac one (8), whose
 // "houses" are the signs themselves.
@@ -316,6 +332,9 @@ struct WheelInput {
     const AspectMatrix* aspects = nullptr;
     std::span<const OrbEntry> orbSet;
     std::vector<double> fixedStarLongitudes;  // degrees
+    // The distribution view (a one-chart window): the values of the degrees
+    // (degreeDistribution); none in the other views.
+    std::optional<std::array<double, 360>> degreeValues;
     int halfWidth = 0;
     int halfHeight = 0;
     WheelPoint centre;

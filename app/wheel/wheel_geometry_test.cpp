@@ -484,6 +484,63 @@ std::vector<LineItem> linesOfRole(const WheelDrawing& drawing, ColourRole role)
     return lines;
 }
 
+TEST(DegreeDistribution, EachAspectAddsOneAtItsExactDegreeFallingToNothingAtTheOrb)
+{
+    ChartRecord chart;
+    chart.points[1] = 10.0;   // the Sun
+    chart.points[2] = 200.0;  // the Moon, left out of the aspect mask below
+    OrbEntry conjunction{};
+    conjunction.angle = 0.0F;
+    conjunction.orbs.fill(2.0F);
+    OrbEntry square{};
+    square.angle = 90.0F;
+    square.orbs.fill(1.0F);
+    OrbEntry disabled{};
+    disabled.angle = 60.0F;
+    disabled.orbs.fill(5.0F);
+    disabled.disabled = 1;
+    const std::vector<OrbEntry> orbSet{conjunction, square, disabled};
+    const auto values = degreeDistribution(chart, orbSet, 1);  // the Sun only
+    // Middles of the degrees: 9.5 and 10.5 lie 0.5 from 10 (1 - 0.5/2 = 0.75),
+    // 8.5 and 11.5 lie 1.5 from it (0.25), 7.5 is beyond the orb of 2.
+    // The square at 100 and 280 with orb 1: 99.5 and 100.5 give 0.5.
+    const std::pair<int, double> expected[] = {{7, 0.0},   {8, 0.25},  {9, 0.75},  {10, 0.75},
+                                               {11, 0.25}, {12, 0.0},  {99, 0.5},  {100, 0.5},
+                                               {101, 0.0}, {279, 0.5}, {280, 0.5}, {70, 0.0},
+                                               {200, 0.0}};
+    for (const auto& [degree, value] : expected) {
+        EXPECT_NEAR(values[static_cast<std::size_t>(degree)], value, 1e-12) << degree;
+    }
+    double total = 0.0;
+    for (const double value : values) {
+        total += value;
+    }
+    EXPECT_NEAR(total, 2.0 + 1.0 + 1.0, 1e-12);  // conjunction 2 x (0.75 + 0.25), squares 2 x 0.5 each
+}
+
+TEST(WheelDrawing, TheDistributionViewShrinksTheWheelAndDrawsALineForEachDegree)
+{
+    const ChartRecord chart = unequalHouseChart();
+    WheelInput input = inputFor(chart, WheelOptions{});
+    std::array<double, 360> values{};
+    values[15] = 2.0;  // the largest
+    values[200] = 1.0;
+    input.degreeValues = values;
+    const WheelDrawing drawing = buildWheel(input);
+    // R = 270 in this area (the first circle of the plain wheel): 3/4 is 202.
+    EXPECT_EQ(drawing.layout.radii.outer, 202);
+    EXPECT_EQ(drawing.layout.radii.distributionOuter, 270);
+    std::vector<LineItem> degreeLines;
+    for (const LineItem& line : linesOfRole(drawing, ColourRole::DegreeTicks)) {
+        if (distance(line.from, input.centre) > 202.0 - 1e-9) {
+            degreeLines.push_back(line);
+        }
+    }
+    ASSERT_EQ(degreeLines.size(), 2U);
+    EXPECT_NEAR(distance(degreeLines[0].to, input.centre), 270.0, 1e-9);  // the largest reaches R
+    EXPECT_NEAR(distance(degreeLines[1].to, input.centre), 202.0 + 68.0 / 2.0, 1e-9);
+}
+
 TEST(WheelDrawing, RingFillsComeFirstSignsByElementHousesByTheirCusps)
 {
     const ChartRecord chart = unequalHouseChart();
