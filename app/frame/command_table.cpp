@@ -140,7 +140,7 @@ std::vector<CommandEntry> sortedTable()
         {2063, T::ChartWindow, kLater, "rulership chains"},
         {2100, T::ChartWindow, kBuilt, "wheel by signs"},
         {2101, T::ChartWindow, kBuilt, "wheel by houses"},
-        {2102, T::ChartWindow, kLater, "wheel with the aspect table"},
+        {2102, T::ChartWindow, kBuilt, "wheel with the aspect table"},
         {2103, T::ChartWindow, kBuilt, "distribution by degrees"},
 
         // Text windows.

@@ -161,7 +161,8 @@ const std::vector<int>& chartWindowCommandIds()
     static const std::vector<int> ids{
         kFirstChartHousesCommand, kSecondChartHousesCommand, kChangeKindCommand,
         kOverlayCurrentChartCommand, kSaveChartAsCardCommand, kPrintChartCommand, kAnimationCommand,
-        kChangeOrbFileCommand, kWheelBySignsCommand, kWheelByHousesCommand, kDistributionViewCommand,
+        kChangeOrbFileCommand, kWheelBySignsCommand, kWheelByHousesCommand, kAspectTableViewCommand,
+        kDistributionViewCommand,
     };
     return ids;
 }
@@ -315,15 +316,19 @@ bool ChartWindow::handleCommand(int commandId)
         toggleAnimation();
         break;
     case kWheelBySignsCommand:
-        distributionView_ = false;
+        view_ = View::Wheel;
         setWheelByHouses(false);
         break;
     case kWheelByHousesCommand:
-        distributionView_ = false;
+        view_ = View::Wheel;
         setWheelByHouses(true);
         break;
+    case kAspectTableViewCommand:
+        view_ = View::AspectTable;
+        wheelView_->update();
+        break;
     case kDistributionViewCommand:
-        distributionView_ = true;
+        view_ = View::Distribution;
         wheelView_->update();
         break;
     default:
@@ -341,9 +346,11 @@ QMenu* ChartWindow::makeWindowMenu()
         }
     }
     const bool byHouses = optionByte(wheel::kOptWheelByHouses) != 0;
-    for (const auto& [id, active] : {std::pair{kWheelBySignsCommand, !byHouses && !distributionView_},
-                                     std::pair{kWheelByHousesCommand, byHouses && !distributionView_},
-                                     std::pair{kDistributionViewCommand, distributionView_},
+    const bool plain = view_ == View::Wheel;
+    for (const auto& [id, active] : {std::pair{kWheelBySignsCommand, !byHouses && plain},
+                                     std::pair{kWheelByHousesCommand, byHouses && plain},
+                                     std::pair{kAspectTableViewCommand, view_ == View::AspectTable},
+                                     std::pair{kDistributionViewCommand, view_ == View::Distribution},
                                      std::pair{kAnimationCommand, isAnimated()}}) {
         if (QAction* action = findCommandAction(*menu, id)) {
             action->setCheckable(true);
@@ -600,9 +607,10 @@ wheel::WheelDrawing ChartWindow::wheelDrawing(const QRectF& area) const
     input.centre = wheel::WheelPoint{area.center().x(), area.center().y()};
     input.options = wheel::wheelOptionsFromSettings();
     input.steadyBodyLevels = kSteadyBodyLevels;
-    if (distributionView_ && !pair_) {
+    if (view_ == View::Distribution && !pair_) {
         input.degreeValues = wheel::degreeDistribution(chart_, orbSet_, programOptions().maskA);
     }
+    input.aspectTable = view_ == View::AspectTable;
     return wheel::buildWheel(input);
 }
 

@@ -49,6 +49,7 @@ enum ChartWindowCommand : int {
     kChangeOrbFileCommand = 2057,
     kWheelBySignsCommand = 2100,
     kWheelByHousesCommand = 2101,
+    kAspectTableViewCommand = 2102,
     kDistributionViewCommand = 2103,
 };
 
@@ -137,10 +138,14 @@ public:
     void toggleAnimation();
     bool isAnimated() const;
 
-    // The distribution by degrees (command 2103) of a one-chart window: the
-    // wheel at 3/4 of its size with a line for each degree outside it; the
-    // wheel by signs or by houses (2100, 2101) ends it.
-    bool isDistributionView() const { return distributionView_; }
+    // The views of "Вид изображения" besides the wheel by signs or by houses
+    // (2100, 2101), which end them: the wheel with the table of its aspects
+    // beside it (2102), and, in a one-chart window, the distribution by
+    // degrees (2103): the wheel at 3/4 of its size with a line for each
+    // degree outside it.
+    enum class View { Wheel, AspectTable, Distribution };
+    View view() const { return view_; }
+    bool isDistributionView() const { return view_ == View::Distribution; }
 
 public slots:
     // The chart at the present moment of its place, recomputed and redrawn.
@@ -181,7 +186,7 @@ private:
     QToolBar* toolBar_ = nullptr;
     std::vector<std::pair<QAction*, int>> stepActions_;  // the tool bar's moves and their step
     QWidget* wheelView_ = nullptr;
-    bool distributionView_ = false;
+    View view_ = View::Wheel;
 };
 
 // For the settings dialogs: every open chart window of the frame computes

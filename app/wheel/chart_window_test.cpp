@@ -236,8 +236,15 @@ TEST_F(ChartWindowTest, TheDistributionViewIsOneOfTheViewsOfAOneChartWindow)
     EXPECT_TRUE(findCommandAction(*menu, kDistributionViewCommand)->isChecked());
     EXPECT_FALSE(findCommandAction(*menu, kWheelBySignsCommand)->isChecked());
 
+    ASSERT_TRUE(window.handleCommand(kAspectTableViewCommand));  // one view at a time
+    EXPECT_EQ(window.view(), ChartWindow::View::AspectTable);
+    menu.reset(window.makeWindowMenu());
+    EXPECT_TRUE(findCommandAction(*menu, kAspectTableViewCommand)->isChecked());
+    EXPECT_FALSE(findCommandAction(*menu, kDistributionViewCommand)->isChecked());
+
     ASSERT_TRUE(window.handleCommand(kWheelBySignsCommand));  // back to the wheel
     EXPECT_FALSE(window.isDistributionView());
+    EXPECT_EQ(window.view(), ChartWindow::View::Wheel);
 
     std::unique_ptr<ChartWindow> pair(window.makeOverlayWindow());
     EXPECT_FALSE(pair->isCommandEnabled(kDistributionViewCommand));

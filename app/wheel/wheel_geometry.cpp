@@ -1,6 +1,7 @@
 #include "app/wheel/wheel_geometry.h"
 
 #include <algorithm>
+#include <map>
 #include <cmath>
 #include <cstdio>
 
@@ -829,8 +830,103 @@ WheelLayout layoutWheel(const WheelInput& input)
     return layout;
 }
 
+namespace {
+
+// The aspect table in the rectangle: a header row and a header column of body
+// symbols and, in the cells, the symbols of the aspects between them. One
+// chart: the triangle below the diagonal. An overlay: the rows are the inner
+// chart's bodies, the columns the outer chart's.
+std::vector<WheelItem> aspectTableItems(const WheelInput& input, const WheelLayout& layout, double left,
+                                        double top, double width, double height)
+{
+    std::vector<int> columns;
+    for (int body = 1; body <= kBodyCount; ++body) {
+        if (objectInAspectLines(body, input.options)) {
+            columns.push_back(body);
+        }
+    }
+    const bool overlay = layout.overlay;
+    const std::vector<int>& rows = columns;
+    std::vector<WheelItem> items;
+    if (columns.empty() || input.aspects == nullptr || width <= 0.0 || height <= 0.0) {
+        return items;
+    }
+    std::map<std::pair<int, int>, float> angles;  // (column, row) -> aspect
+    const auto pairs = overlay ? twoChartAspects(*input.aspects, false, false, input.options)
+                               : oneChartAspects(*input.aspects, false, input.options);
+    for (const AspectPair& pair : pairs) {
+        angles[{pair.firstObject, pair.secondObject}] = pair.angleDeg;
+        if (!overlay) {
+            angles[{pair.secondObject, pair.firstObject}] = pair.angleDeg;
+        }
+    }
+    const double count = static_cast<double>(columns.size()) + 1.0;
+    const double cell = std::min(width / count, height / count);
+    const double glyphSize = 0.7 * cell;
+    const double tableTop = top + (height - cell * count) / 2.0;
+    const auto centreOf = [&](std::size_t column, std::size_t row) {
+        return WheelPoint{left + cell * (static_cast<double>(column) + 0.5),
+                          tableTop + cell * (static_cast<double>(row) + 0.5)};
+    };
+    const Pen grid{LineStyle::Normal, ItemColour{ColourRole::Circles}};
+    for (std::size_t i = 0; i <= columns.size() + 1; ++i) {
+        const double offset = cell * static_cast<double>(i);
+        items.emplace_back(LineItem{{left, tableTop + offset}, {left + cell * count, tableTop + offset}, grid});
+        items.emplace_back(LineItem{{left + offset, tableTop}, {left + offset, tableTop + cell * count}, grid});
+    }
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        ItemColour colour{ColourRole::Bodies};
+        colour.body = columns[i];
+        items.emplace_back(GlyphItem{SymbolKind::Body, columns[i], centreOf(i + 1, 0), glyphSize, colour});
+        items.emplace_back(GlyphItem{SymbolKind::Body, rows[i], centreOf(0, i + 1), glyphSize, colour});
+    }
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        for (std::size_t column = 0; column < columns.size(); ++column) {
+            if (!overlay && column >= row) {
+                continue;  // one chart: each pair once, below the diagonal
+            }
+            const auto found = angles.find({columns[column], rows[row]});
+            if (found == angles.end()) {
+                continue;
+            }
+            const float angle = found->second;
+            ItemColour colour{aspectRole(aspectClassOf(angle))};
+            colour.colour = aspectStyleOf(angle, input.orbSet).colour;
+            const double rounded = std::round(static_cast<double>(angle));
+            const WheelPoint at = centreOf(column + 1, row + 1);
+            if (std::fabs(rounded - static_cast<double>(angle)) <= 1e-3 &&
+                glyphs::findSymbol(SymbolKind::Aspect, static_cast<int>(rounded))) {
+                items.emplace_back(GlyphItem{SymbolKind::Aspect, static_cast<int>(rounded), at, glyphSize, colour});
+            } else {
+                items.emplace_back(TextItem{std::to_string(static_cast<int>(rounded)), at, 0.5 * cell, colour});
+            }
+        }
+    }
+    return items;
+}
+
+}  // namespace
+
 WheelDrawing buildWheel(const WheelInput& input)
 {
+    if (input.aspectTable) {
+        // The wheel at the left of the area, the table to its right.
+        const WheelRadii radii =
+            wheelRadii(input.halfWidth, input.halfHeight, chartHasHouses(*input.chart), true);
+        WheelInput wheelOnly = input;
+        wheelOnly.aspectTable = false;
+        wheelOnly.centre.x -= input.halfWidth - radii.base;
+        wheelOnly.halfWidth = radii.base;
+        WheelDrawing drawing = buildWheel(wheelOnly);
+        const double gap = 0.05 * radii.base;
+        const double left = wheelOnly.centre.x + radii.base + gap;
+        const double right = input.centre.x + input.halfWidth - gap;
+        const double top = input.centre.y - input.halfHeight + gap;
+        auto table = aspectTableItems(wheelOnly, drawing.layout, left, top, right - left,
+                                      2.0 * input.halfHeight - 2.0 * gap);
+        drawing.items.insert(drawing.items.end(), table.begin(), table.end());
+        return drawing;
+    }
     WheelDrawing drawing;
     drawing.layout = layoutWheel(input);
     drawing.items = WheelBuilder(input, drawing.layout).build();

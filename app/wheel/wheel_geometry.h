@@ -335,6 +335,10 @@ struct WheelInput {
     // The distribution view (a one-chart window): the values of the degrees
     // (degreeDistribution); none in the other views.
     std::optional<std::array<double, 360>> degreeValues;
+    // The aspect table beside the wheel: the wheel moves to the left of the
+    // area, at 7/8 of its width at most, and the table of the aspects between
+    // the bodies fills the rest.
+    bool aspectTable = false;
     int halfWidth = 0;
     int halfHeight = 0;
     WheelPoint centre;

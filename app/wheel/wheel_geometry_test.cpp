@@ -541,6 +541,39 @@ TEST(WheelDrawing, TheDistributionViewShrinksTheWheelAndDrawsALineForEachDegree)
     EXPECT_NEAR(distance(degreeLines[1].to, input.centre), 202.0 + 68.0 / 2.0, 1e-9);
 }
 
+TEST(WheelDrawing, TheAspectTableStandsBesideAWheelMovedToTheLeft)
+{
+    const ChartRecord chart = unequalHouseChart();
+    AspectMatrix matrix = emptyMatrix();
+    matrix.at(1, 5) = 90.0F;  // Sun square Mars
+    WheelInput input = inputFor(chart, WheelOptions{});
+    input.aspects = &matrix;
+    input.aspectTable = true;
+    const WheelDrawing drawing = buildWheel(input);
+    // The area is 800 x 600 around (400, 300): the wheel's base is min(7/8 of
+    // 400, 300) = 300, so its centre moves 100 to the left.
+    const auto circles = itemsOf<CircleItem>(drawing);
+    ASSERT_FALSE(circles.empty());
+    EXPECT_DOUBLE_EQ(circles[0].centre.x, 300.0);
+    EXPECT_EQ(circles[0].radius, 270.0);
+    // The table from x = 300 + 300 + 15 to 800 - 15 (gaps of 0.05 of the
+    // base), 170 wide for a header and the ten bodies: cells of 170 / 11,
+    // centred in the 570 high column (top 15 + (570 - 170) / 2 = 215).
+    const double cell = 170.0 / 11.0;
+    std::vector<GlyphItem> tableGlyphs;
+    for (const GlyphItem& glyph : itemsOf<GlyphItem>(drawing)) {
+        if (glyph.at.x > 615.0) {
+            tableGlyphs.push_back(glyph);
+        }
+    }
+    ASSERT_EQ(tableGlyphs.size(), 21U);  // ten bodies on each side and the square
+    const GlyphItem& square = tableGlyphs.back();
+    EXPECT_EQ(square.kind, glyphs::SymbolKind::Aspect);
+    EXPECT_EQ(square.number, 90);
+    EXPECT_NEAR(square.at.x, 615.0 + 1.5 * cell, 1e-9);  // the Sun's column
+    EXPECT_NEAR(square.at.y, 215.0 + 5.5 * cell, 1e-9);  // Mars's row
+}
+
 TEST(WheelDrawing, RingFillsComeFirstSignsByElementHousesByTheirCusps)
 {
     const ChartRecord chart = unequalHouseChart();
