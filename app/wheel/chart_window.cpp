@@ -610,7 +610,10 @@ wheel::WheelDrawing ChartWindow::wheelDrawing(const QRectF& area) const
     if (view_ == View::Distribution && !pair_) {
         input.degreeValues = wheel::degreeDistribution(chart_, orbSet_, programOptions().maskA);
     }
-    input.aspectTable = view_ == View::AspectTable;
+    // The table shows in its own view, and in the wheel views of every window
+    // when the settings ask for it (option byte 15).
+    input.aspectTable = view_ == View::AspectTable ||
+                        (view_ == View::Wheel && optionByte(wheel::kOptAspectTable) != 0);
     return wheel::buildWheel(input);
 }
 

@@ -227,7 +227,7 @@ TEST_F(ChartWindowTest, AnimationStepsTheChartByStepOneOnTimerTwoUntilSwitchedOf
     EXPECT_NEAR(steps, std::round(steps), 1e-9);
 }
 
-TEST_F(ChartWindowTest, TheDistributionViewIsOneOfTheViewsOfAOneChartWindow)
+TEST_F(ChartWindowTest, ViewsOfTheWindowAndTheAspectTableOfTheSettings)
 {
     ChartWindow window(natalChart("Anna", 1990), "square.ao");
     ASSERT_TRUE(window.handleCommand(kDistributionViewCommand));
@@ -248,6 +248,23 @@ TEST_F(ChartWindowTest, TheDistributionViewIsOneOfTheViewsOfAOneChartWindow)
 
     std::unique_ptr<ChartWindow> pair(window.makeOverlayWindow());
     EXPECT_FALSE(pair->isCommandEnabled(kDistributionViewCommand));
+
+    // Option byte 15 puts the table beside the wheel views of every window:
+    // the wheel's centre moves left of the area's centre.
+    const QRectF area(0.0, 0.0, 800.0, 600.0);
+    const auto centreX = [&area](const ChartWindow& shown) {
+        for (const wheel::WheelItem& item : shown.wheelDrawing(area).items) {
+            if (const auto* circle = std::get_if<wheel::CircleItem>(&item)) {
+                return circle->centre.x;
+            }
+        }
+        return -1.0;
+    };
+    EXPECT_DOUBLE_EQ(centreX(window), 400.0);
+    programOptions().optionBytes[wheel::kOptAspectTable] = 1;
+    EXPECT_LT(centreX(window), 400.0);
+    EXPECT_LT(centreX(*pair), 400.0);
+    programOptions().optionBytes[wheel::kOptAspectTable] = 0;
 }
 
 TEST_F(ChartWindowTest, ChangingTheOrbFileRecomputesTheMatrix)

@@ -256,6 +256,8 @@ public:
     QCheckBox* aspectsToCuspsBox() const { return aspectsToCusps_; }
     QCheckBox* degreeNumbersBox() const { return degreeNumbers_; }
     QCheckBox* bodyRingFillBox() const { return bodyRingFill_; }
+    // Option byte 15: every chart window shows the table of its aspects.
+    QCheckBox* aspectTableBox() const { return aspectTable_; }
     // Option byte 22: the font of the text windows, an item of the UI list Shr.
     QComboBox* textFontBox() const { return textFont_; }
     QComboBox* zodiacFillBox() const { return zodiacFill_; }
@@ -276,6 +278,7 @@ private:
     QCheckBox* aspectsToCusps_;
     QCheckBox* degreeNumbers_;
     QCheckBox* bodyRingFill_;
+    QCheckBox* aspectTable_;
     QComboBox* zodiacFill_;
     QComboBox* houseFill_;
     QComboBox* textFont_;

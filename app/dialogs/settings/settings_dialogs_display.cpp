@@ -241,6 +241,7 @@ GraphicsDialog::GraphicsDialog(QWidget* parent) : KeyedDialog(kGraphicsDialogKey
     aspectsToCusps_ = checkBoxOf("Аспекты к куспидам домов", wheel::kOptAspectsToCusps, this);
     degreeNumbers_ = checkBoxOf("Градусы планет и куспидов", wheel::kOptDegreeNumbers, this);
     bodyRingFill_ = checkBoxOf("Заливка кольца планет", wheel::kOptFillBodyRing, this);
+    aspectTable_ = checkBoxOf("Таблица аспектов рядом с кругом", wheel::kOptAspectTable, this);
     zodiacFill_ = comboOf({"нет", "бледная", "размытая", "плотная"}, optionByte(wheel::kOptZodiacFillOnScreen), this);
     houseFill_ = comboOf({"нет", "как у знаков", "одним цветом"}, optionByte(wheel::kOptHouseFill), this);
     textFont_ = comboOf(textFontFaces(), optionByte(kOptTextFontFace), this);
@@ -264,6 +265,7 @@ GraphicsDialog::GraphicsDialog(QWidget* parent) : KeyedDialog(kGraphicsDialogKey
     layout->addWidget(aspectsToCusps_);
     layout->addWidget(degreeNumbers_);
     layout->addWidget(bodyRingFill_);
+    layout->addWidget(aspectTable_);
     layout->addWidget(addStandardButtons());
     updateOrigin();
 }
@@ -287,6 +289,7 @@ void GraphicsDialog::accept()
     bytes[wheel::kOptAspectsToCusps] = flag(aspectsToCusps_->isChecked());
     bytes[wheel::kOptDegreeNumbers] = flag(degreeNumbers_->isChecked());
     bytes[wheel::kOptFillBodyRing] = flag(bodyRingFill_->isChecked());
+    bytes[wheel::kOptAspectTable] = flag(aspectTable_->isChecked());
     bytes[wheel::kOptZodiacFillOnScreen] = comboValue(*zodiacFill_);
     bytes[wheel::kOptHouseFill] = comboValue(*houseFill_);
     if (textFont_->count() > 0) {

@@ -569,6 +569,7 @@ TEST_F(SettingsDialogsTest, OptionBytesWithoutADialogBeforeAreSetWhereAUserLooks
     bytes[kOptTextFontFace] = 0;
     bytes[kOptDeleteTemporaries] = 0;
     bytes[kOptNoStatusLine] = 0;
+    bytes[wheel::kOptAspectTable] = 0;
 
     // 21: perfecting aspects end at a station ("Методы вычислений").
     CalculationMethodsDialog methods;
@@ -583,7 +584,10 @@ TEST_F(SettingsDialogsTest, OptionBytesWithoutADialogBeforeAreSetWhereAUserLooks
     ASSERT_EQ(graphics.textFontBox()->count(), 4);
     EXPECT_EQ(graphics.textFontBox()->currentText(), QStringLiteral("Day New"));
     graphics.textFontBox()->setCurrentIndex(3);
+    EXPECT_FALSE(graphics.aspectTableBox()->isChecked());  // 15: the aspect table beside the wheel
+    graphics.aspectTableBox()->click();
     pressOk(graphics);
+    EXPECT_EQ(optionByte(wheel::kOptAspectTable), 1);
     EXPECT_EQ(optionByte(kOptTextFontFace), 3);
     EXPECT_EQ(programSettings().textFontFace, "DejaVu Sans Mono");
 
