@@ -336,8 +336,12 @@ TEST_F(ChartWindowTest, KindChangesKeepTheNatalBaseAndComputeTheMomentAskedFor)
     ASSERT_TRUE(window.handleCommand(kChangeKindCommand));
     const double after = presentLocalJdInTver();
     const double offeredJd = parseDateTime(offered.toStdString(), false);
-    EXPECT_GE(offeredJd, before - 1.0 / 86400.0) << offered.toStdString();
-    EXPECT_LE(offeredJd, after + 1.0 / 86400.0) << offered.toStdString();
+    // The offered text is the moment rounded to the second, the bounds are cut
+    // to the second: a second and a half either way, and never a tie decided
+    // by the last bit of a Julian day.
+    constexpr double kSecondAndAHalf = 1.5 / 86400.0;
+    EXPECT_GE(offeredJd, before - kSecondAndAHalf) << offered.toStdString();
+    EXPECT_LE(offeredJd, after + kSecondAndAHalf) << offered.toStdString();
 
     const double transitUt = 2460370.5;
     const ChartRecord& transit = window.chart();
