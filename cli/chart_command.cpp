@@ -11,6 +11,7 @@
 #include "astro/angles.h"
 #include "astro/calendar.h"
 #include "astro/ephemeris.h"
+#include "astro/present_moment.h"
 #include "chart/chart.h"
 #include "chart/chart_settings.h"
 #include "chart/chart_state.h"
@@ -39,13 +40,6 @@ double systemZoneHoursEast(double utJd)
         return 0.0;
     }
     return static_cast<double>(local.tm_gmtoff) / 3600.0;
-}
-
-double presentUtJd()
-{
-    std::timespec now{};
-    std::timespec_get(&now, TIME_UTC);
-    return 2440587.5 + (static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9) / 86400.0;
 }
 
 double readCoordinate(const std::string& option, const std::string& text, double limit)

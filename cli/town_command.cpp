@@ -1,10 +1,10 @@
 #include "cli/town_command.h"
 
 #include <cstdio>
-#include <ctime>
 #include <filesystem>
 
 #include "astro/calendar.h"
+#include "astro/present_moment.h"
 #include "cli/settings_command.h"
 #include "config/ui_texts.h"
 #include "db/card_text.h"
@@ -13,13 +13,6 @@ namespace kelm::cli {
 namespace {
 
 constexpr const char* kSummerTimeLabel = "Летнее время учтено";
-
-double presentUtJd()
-{
-    std::timespec now{};
-    std::timespec_get(&now, TIME_UTC);
-    return 2440587.5 + (static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9) / 86400.0;
-}
 
 TownReport reportAt(const TownEntry& town, std::optional<double> localJd, bool withSummerTime)
 {
