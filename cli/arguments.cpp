@@ -33,6 +33,16 @@ bool Arguments::takeFlag(const std::string& name)
     return true;
 }
 
+std::optional<std::string> Arguments::takeLeadingWord()
+{
+    if (words_.empty() || words_.front().starts_with("--")) {
+        return std::nullopt;
+    }
+    std::string word = words_.front();
+    words_.erase(words_.begin());
+    return word;
+}
+
 void Arguments::expectNoneLeft() const
 {
     if (!words_.empty()) {

@@ -22,6 +22,9 @@ public:
     std::optional<std::string> takeOption(const std::string& name);
     // Removes "--name" and tells whether it was there.
     bool takeFlag(const std::string& name);
+    // Removes the first word when it is not an option ("natal" of "report
+    // natal --date ...") and returns it; none otherwise.
+    std::optional<std::string> takeLeadingWord();
     // Fails with a UsageError naming the first word nobody took.
     void expectNoneLeft() const;
 

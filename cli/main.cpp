@@ -14,6 +14,7 @@
 #include "cli/db_command.h"
 #include "cli/orbs_command.h"
 #include "cli/perfect_command.h"
+#include "cli/report_command.h"
 #include "cli/settings_command.h"
 #include "cli/town_command.h"
 #include "config/ui_texts.h"
@@ -49,7 +50,12 @@ constexpr const char* kUsage =
     "         the orb set of FILE (default: ORBFILE) as the orb table of a report\n"
     "       kelmcli perfect [chart options] [--until-station] [--json]\n"
     "         the perfecting aspects of the chart's Sun..Pluto with their moments and\n"
-    "         the sign changes that bound them; --until-station: also the first station\n";
+    "         the sign changes that bound them; --until-station: also the first station\n"
+    "       kelmcli report natal|child [chart options] [--sex m|f] [--sections all|LIST]\n"
+    "                      [--keys] [--json]\n"
+    "         the natal interpretation or the child's horoscope of the chart as the text\n"
+    "         window shows it; LIST: the section bits of the dialog (\"0,1,2,6\");\n"
+    "         --keys: every catalog key looked up, a tab and 1 or 0 (text found or not)\n";
 
 }  // namespace
 
@@ -99,6 +105,9 @@ int main(int argc, char** argv)
         }
         if (words.front() == "orbs") {
             return kelm::cli::runOrbsCommand({words.begin() + 1, words.end()});
+        }
+        if (words.front() == "report") {
+            return kelm::cli::runReportCommand(arguments);
         }
         if (words.front() == "perfect") {
             return kelm::cli::runPerfectCommand(arguments);

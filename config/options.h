@@ -24,6 +24,7 @@ enum OptionByte : std::size_t {
     kOptJustifyTexts = 24,      // catalog texts justified to 72 columns in reports
     kOptMaximiseNewWindows = 30,  // new chart and text windows open maximised
     kOptNoStatusLine = 38,      // the frame has no status line
+    kOptCareerThreshold = 40,   // "Порог для профориентации" of the interpretation dialog
     kOptOrbDecimals = 45,       // decimals of orb values in orb tables and reports
     kOptAngleDecimals = 48,     // decimals of aspect angles in orb tables and reports
 };

@@ -12,6 +12,10 @@ namespace kelm {
 
 inline constexpr const char* kOrbAssignmentCard = "C.1";
 inline constexpr int kOrbAssignmentItemBase = 100;
+// Slots of the card that serve a purpose rather than a chart kind: the
+// aspects the interpretation reports read, and those of the synastry report.
+inline constexpr int kInterpretationOrbSlot = 2;
+inline constexpr int kSynastryOrbSlot = 4;
 
 // The orb file of a chart kind, or the ORBFILE setting when the item is empty,
 // the card or the item does not exist, or abasa cannot be opened (warning

@@ -11,6 +11,7 @@
 #include "platform/messages.h"
 #include "platform/platform.h"
 #include "texts/catalog.h"
+#include "texts/interpretation.h"
 #include "texts/report_writer.h"
 
 namespace kelm::testing {
@@ -25,6 +26,7 @@ void resetCoreState()
     resetProgramSettings();
     resetCatalogState();
     resetReportWriter();
+    resetInterpretationState();
     resetReportSink();
     resetDatabaseState();
     resetTownState();

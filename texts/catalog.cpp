@@ -330,6 +330,7 @@ struct CatalogState {
     std::vector<KeyRecord> records;
     std::vector<std::string> resultList;
     int sexFilter = kSexFilterNoChart;
+    std::optional<std::vector<KeyLookup>> keyLog;  // kept while a caller asked for it
 };
 
 CatalogState& current()
@@ -611,8 +612,12 @@ std::vector<std::string> lookupText(std::string_view key)
     if (state.indexFile < 0 || key.empty()) {
         return {};
     }
-    if (const KeyRecord* record = findRecord(key)) {
+    const KeyRecord* record = findRecord(key);
+    if (record != nullptr) {
         state.resultList = filterBySex(readEntryLines(*record), state.sexFilter);
+    }
+    if (state.keyLog) {
+        state.keyLog->push_back({std::string(key), record != nullptr && record->lineCount > 0});
     }
     return state.resultList;
 }
@@ -712,10 +717,20 @@ std::string makePairKey(int firstObject, int secondObject, double angleDegrees)
     return key;
 }
 
+void startKeyLog() { current().keyLog.emplace(); }
+
+std::vector<KeyLookup> takeKeyLog()
+{
+    std::vector<KeyLookup> log = current().keyLog.value_or(std::vector<KeyLookup>{});
+    current().keyLog.reset();
+    return log;
+}
+
 void resetCatalogState()
 {
     closeCatalog();
     current().sexFilter = kSexFilterNoChart;
+    current().keyLog.reset();
 }
 
 }  // namespace kelm

@@ -119,6 +119,16 @@ bool catalogIsOpen();
 // 0..999 degrees.
 std::string makePairKey(int firstObject, int secondObject, double angleDegrees);
 
+// A record of the keys looked up (by lookupText and everything built on it)
+// while the log runs, and whether the open catalog had text for each.
+struct KeyLookup {
+    std::string key;
+    bool found = false;
+};
+// Starts a new log; takeKeyLog hands it over and stops logging.
+void startKeyLog();
+std::vector<KeyLookup> takeKeyLog();
+
 // Closes the current catalog and sets the sex filter to 0 (tests, start of a run).
 void resetCatalogState();
 

@@ -30,15 +30,15 @@ std::vector<CommandEntry> sortedTable()
         {1004, T::Frame, kLater, "horary judgment"},
 
         // Reports.
-        {901, T::Frame, kLater, "natal interpretation"},
-        {902, T::Frame, kLater, "child's chart interpretation"},
+        {901, T::Frame, kBuilt, "natal interpretation"},
+        {902, T::Frame, kBuilt, "child's chart interpretation"},
         {903, T::Frame, kLater, "relocation interpretation"},
         {904, T::Frame, kLater, "horary interpretation"},
         {905, T::Frame, kLater, "forecast report"},
         {906, T::Frame, kLater, "fixed-star report"},
         {907, T::Frame, kLater, "partnership report"},
         {908, T::Frame, kLater, "career interpretation"},
-        {920, T::Frame, kLater, "composition of the interpretation output"},
+        {920, T::Frame, kBuilt, "composition of the interpretation output"},
 
         // Graphics, rectification, searches, cycles, catalogs.
         {209, T::Frame, kLater, "graphical ephemeris"},

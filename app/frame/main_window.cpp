@@ -18,6 +18,7 @@
 #include "app/dialogs/chart/chart_entry_dialog.h"
 #include "app/dialogs/chart/town_dialogs.h"
 #include "app/dialogs/database/database_dialogs.h"
+#include "app/dialogs/reports/interpretation_dialog.h"
 #include "app/dialogs/settings/orb_dialogs.h"
 #include "app/dialogs/settings/settings_dialogs.h"
 #include "app/frame/command_table.h"
@@ -185,6 +186,7 @@ const std::map<int, MainWindow::FrameHandler>& MainWindow::frameHandlers()
     const FrameHandler chartEntry = [](MainWindow& frame, int id) { runChartEntryCommand(frame, id); };
     const FrameHandler database = [](MainWindow& frame, int id) { runDatabaseCommand(frame, id); };
     const FrameHandler settings = [](MainWindow& frame, int id) { runSettingsCommand(frame, id); };
+    const FrameHandler interpretation = [](MainWindow& frame, int id) { runInterpretationCommand(frame, id); };
     static const std::map<int, FrameHandler> handlers = {
         {kDialogHelpCommand, byMember<&MainWindow::showGeneralHelp>},
         {kOpenTextFileCommand, byMember<&MainWindow::openTextFileChosen>},
@@ -222,6 +224,9 @@ const std::map<int, MainWindow::FrameHandler>& MainWindow::frameHandlers()
         {kOverlayChosenChartsCommand, [](MainWindow& frame, int id) { runOverlayCommand(frame, id); }},
         {kOverlayChosenChartsByLevelCommand, [](MainWindow& frame, int id) { runOverlayCommand(frame, id); }},
         {kExportProgramCommand, settings},
+        {kNatalInterpretationCommand, interpretation},
+        {kChildHoroscopeCommand, interpretation},
+        {kInterpretationCompositionCommand, interpretation},
     };
     return handlers;
 }

@@ -143,12 +143,12 @@ TEST_F(MainWindowTest, MenuBarGreysTheCommandsOfLaterFeatures)
 {
     MainWindow frame;
     frame.buildMenuBar();
-    for (const int id : {402, 501, 502, 503, 504, 601, 602}) {
+    for (const int id : {402, 501, 502, 503, 504, 601, 602, 901, 902, 920}) {
         const QAction* action = findCommandAction(*frame.menuBar(), id);
         ASSERT_NE(action, nullptr) << id;
         EXPECT_TRUE(action->isEnabled()) << id;
     }
-    for (const int id : {211, 604, 701, 901}) {
+    for (const int id : {211, 604, 701, 903}) {
         const QAction* action = findCommandAction(*frame.menuBar(), id);
         ASSERT_NE(action, nullptr) << id;
         EXPECT_FALSE(action->isEnabled()) << id;

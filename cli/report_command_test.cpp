@@ -1,0 +1,201 @@
+#include "cli/report_command.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/kelmcli_test_support.h"
+#include "testing/run_program.h"
+#include "testing/scratch_directory.h"
+
+namespace kelm::cli {
+namespace {
+
+namespace fs = std::filesystem;
+using kelm::testing::runProgramForResult;
+
+// A working directory with the shipped UI texts, the town reference, the
+// orb files and the natal catalog, as a user's would hold them.
+class ReportCommandTest : public ::testing::Test {
+protected:
+    ReportCommandTest()
+    {
+        for (const auto& entry : fs::directory_iterator(KELM_DIST_DIR)) {
+            const std::string name = entry.path().filename().string();
+            const std::string extension = entry.path().extension().string();
+            if (name == "kelmw.t" || extension == ".csr" || extension == ".ao" || name.starts_with("abasa.")) {
+                fs::copy_file(entry.path(), scratch_.path() / name);
+            }
+        }
+    }
+
+    kelm::testing::ScratchDirectory scratch_;
+};
+
+std::vector<std::string> lines(const std::string& text)
+{
+    std::vector<std::string> result;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) {
+        result.push_back(line);
+    }
+    return result;
+}
+
+// 15.06.1990 08:30 UT in Moscow (55N45, 37E37), Placidus. Positions of
+// swetest -b15.6.1990 -ut8:30 -p0123456789m -house37.6166667,55.75,P:
+//   Sun 83.990 Gemini, Moon 343.413 Pisces, Mercury 65.441 Gemini (direct),
+//   Venus 48.606 Taurus, Mars 10.936 Aries, Jupiter 105.858 Cancer,
+//   Saturn 294.040, Uranus 278.171, Neptune 283.721 Capricorn,
+//   Pluto 225.404 Scorpio, mean Node 309.706 Aquarius;
+//   cusps 165.690 186.489 214.180 250.116 289.097 320.982 345.690 6.489
+//   34.180 70.116 109.097 140.982.
+// Worked out from them by hand:
+//   houses: Sun 10, Moon 6, Mercury 9, Venus 9, Mars 8, Jupiter 10,
+//     Saturn 5, Uranus 4, Neptune 4, Pluto 3, Node 5.
+//   elements: fire 1 (Mars), earth 4 (Venus, Saturn, Uranus, Neptune) and
+//     the Sun's house 10 is of earth: 5, dominant (S2); air 2 with two
+//     septener bodies, water 3: nothing weak, no pair of 8.
+//   crosses: cardinal Mars, Jupiter, Saturn, Uranus, Neptune = 5 (K1).
+//   levels 5/1/4: none of 6. energy: 2+4+6+6+6 = 24 personal (band 4),
+//     5+6+6+2+6 = 25 social (band 4), 49 in all (band 4).
+//   chains (modern rulers): Mercury in Gemini, Saturn in Capricorn and
+//     Venus in Taurus rule themselves: three centres (CMM).
+//   zodiac order Mars, Venus, Mercury, Sun, Jupiter, Pluto, Uranus, Neptune,
+//     Saturn, Moon; the widest empty arc 119.5 (Jupiter to Pluto), the next
+//     52.8: a locomotive (F03) led by Pluto (B10), closed by Jupiter (E06).
+//   the nearest planet behind the Sun: Mercury, 18.5 degrees (VS03).
+//   quadrants 1/4/3/2: houses 4..9 hold 7 (Zap).
+//   aspects under 0.ao (the larger orb of the two bodies): Sun-Mars 73.05
+//     (quintile, Sun's 1.5), Sun-Saturn 149.95 (quincunx), Moon-Mercury
+//     82.03 (square, Moon's 8), Moon-Venus 65.19, Moon-Uranus 65.24,
+//     Moon-Neptune 59.69 (sextiles), Moon-Jupiter 122.44, Moon-Pluto 118.01
+//     (trines), Venus-Jupiter 57.25, Venus-Saturn 114.57, Venus-Neptune
+//     124.89, Venus-Pluto 176.80, Mars-Jupiter 94.92, Mars-Uranus 92.77,
+//     Mars-Neptune 87.22, Jupiter-Uranus 172.31, Jupiter-Neptune 177.86,
+//     Jupiter-Pluto 119.55, Uranus-Neptune 5.55, Neptune-Pluto 58.32.
+//   figures: triangles of mixed aspects (Mars-Uranus-Neptune) and
+//     quadrangles (Venus-Jupiter-Pluto-Moon): A01, A02; T-squares
+//     Mars-Jupiter-Uranus (A04); small trines Moon-Venus-Jupiter (A05);
+//     harmonised oppositions Venus-Jupiter-Pluto (A06); the grand trine
+//     Moon-Jupiter-Pluto (A07); no grand cross, quintile triangle or
+//     sesquiquadrate figure.
+//   Sun-Moon: the Moon 100.6 degrees behind, no aspect: waning (M6).
+//   Mercury direct, 18.5 degrees behind the Sun: "dp".
+//   cusp 1 in Virgo, cusp 4 in Sagittarius; no house holds three bodies.
+const char* const kMoscow1990 =
+    "--date \"15.06.1990 12:30:00\" --tz 4 --lat 55.45 --lon 37.37 --house 3 --sex f";
+
+std::string inScratch(const kelm::testing::ScratchDirectory& scratch, const std::string& arguments)
+{
+    return "cd " + scratch.path().string() + " && " + kelmcli(arguments);
+}
+
+TEST_F(ReportCommandTest, KeysOfARealChartFollowFromItsPositions)
+{
+    const auto result = runProgramForResult(inScratch(scratch_, std::string("report natal ") + kMoscow1990 + " --keys"));
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    std::vector<std::string> keys;
+    for (const std::string& line : lines(result.output)) {
+        const std::string key = line.substr(0, line.find('\t'));
+        keys.push_back(key);
+        // The sign-and-house keys are asked first and optional, as are the
+        // keys of minor aspects; every other key has text.
+        const bool optional = (key.size() == 9 && key[3] == 'z' && key[6] == 'h') || key == "p01p05a072" ||
+                              key == "p01p07a150";
+        if (!optional) {
+            EXPECT_EQ(line, key + "\t1");
+        }
+    }
+    const std::vector<std::string> expected{
+        "0", "000", "S2", "K1", "W0b4", "W1b4", "W2b4", "CMM", "F03", "B10", "E06", "VS03", "Zap",
+        "A01", "A02", "A04", "A05", "A06", "A07",
+        "IP01", "p01z03", "p01z03h10", "p01h10", "M6", "p01p05a072", "p01p07a150",
+        "IP02", "p02z12", "p02z12h06", "p02h06", "p02p03a090", "p02p04a060", "p02p06a120", "p02p08a060",
+        "p02p09a060", "p02p10a120",
+        "IP03", "p03z03", "dp", "p03z03h09", "p03h09",
+        "IP04", "p04z02", "p04z02h09", "p04h09", "p04p06a060", "p04p07a120", "p04p09a120", "p04p10a180",
+        "IP05", "p05z01", "p05z01h08", "p05h08", "p05p06a090", "p05p08a090", "p05p09a090",
+        "IP06", "p06z04", "p06z04h10", "p06h10", "p06p08a180", "p06p09a180", "p06p10a120",
+        "IP07", "p07z10", "p07z10h05", "p07h05",
+        "IP08", "p08z10", "p08z10h04", "p08h04", "p08p09a000",
+        "IP09", "p09z10", "p09z10h04", "p09h04", "p09p10a060",
+        "IP10", "p10z08", "p10z08h03", "p10h03",
+        "IP11", "p11z11", "p11z11h05", "p11h05",
+        "h01z06", "h04z09"};
+    EXPECT_EQ(keys, expected);
+}
+
+TEST_F(ReportCommandTest, TheTextShowsHeadingsWithTheNamesOfTheUiTexts)
+{
+    const auto result = runProgramForResult(inScratch(scratch_, std::string("report natal ") + kMoscow1990));
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    for (const char* heading : {"Интерпретация натальной карты", " Преобладающая стихия: Земля\n",
+                                " Преобладающий крест: Кардинальный\n", " Энергетика всех планет (49):\n",
+                                " Планета, восходящая перед Солнцем - Меркурий\n", " Солнце в Близнецах\n",
+                                " Солнце в 10-м доме\n", " Луна - Меркурий, аспект = 90\n"}) {
+        EXPECT_NE(result.output.find(heading), std::string::npos) << heading;
+    }
+    // The report ends with its 15 empty lines; no report file is left behind.
+    EXPECT_TRUE(result.output.ends_with(std::string(16, '\n')));
+    for (const auto& entry : fs::directory_iterator(scratch_.path())) {
+        EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+    }
+}
+
+TEST_F(ReportCommandTest, ChildReportSectionsAndJson)
+{
+    // The Ascendant in Virgo: its ruler Mercury stands in house 9.
+    auto result = runProgramForResult(
+        inScratch(scratch_, std::string("report child ") + kMoscow1990 + " --sections 6 --keys"));
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_NE(result.output.find("u01h09\t"), std::string::npos);
+    EXPECT_EQ(result.output.find("J0"), std::string::npos);
+    EXPECT_EQ(result.output.rfind("0\t", 0), 0U);
+
+    result = runProgramForResult(inScratch(scratch_, std::string("report natal ") + kMoscow1990 + " --sections 1,2 --json"));
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_TRUE(result.output.starts_with("{\"title\":\"Интерпретация натальной карты\",\"lines\":["));
+    EXPECT_NE(result.output.find("\" Преобладающая стихия: Земля\""), std::string::npos);
+    EXPECT_NE(result.output.find("\"keys\":[{\"key\":\"0\",\"found\":true},{\"key\":\"S2\",\"found\":true},"
+                                 "{\"key\":\"K1\",\"found\":true}]}"),
+              std::string::npos);
+}
+
+TEST_F(ReportCommandTest, BadArgumentsAreNamed)
+{
+    const struct {
+        const char* arguments;
+        const char* message;
+    } cases[] = {
+        {"report", "expected natal or child"},
+        {"report career --now", "expected natal or child: 'career'"},
+        {"report natal --now --sections 13", "--sections"},
+        {"report natal --now --sections 1,,2", "--sections"},
+        {"report natal --now --sections 1,", "--sections"},
+        {"report natal --now --sex x", "--sex"},
+        {"report natal --date \"31.02.2001 10:00:00\"", "31.02.2001"},
+        {"report natal --now --verbose", "--verbose"},
+    };
+    for (const auto& c : cases) {
+        const auto result = runProgramForResult(inScratch(scratch_, c.arguments) + " 2>&1");
+        EXPECT_EQ(result.exitCode, 2) << c.arguments;
+        EXPECT_NE(result.output.find(c.message), std::string::npos) << c.arguments << ": " << result.output;
+    }
+}
+
+TEST(SectionList, ReadsBitNumbers)
+{
+    EXPECT_EQ(parseSectionList("all"), (1U << 11) - 1);
+    EXPECT_EQ(parseSectionList("0,1,2,6"), 0b1000111U);
+    EXPECT_EQ(parseSectionList("12"), 1U << 12);
+    EXPECT_THROW(parseSectionList(""), UsageError);
+    EXPECT_THROW(parseSectionList("a"), UsageError);
+    EXPECT_THROW(parseSectionList("-1"), UsageError);
+}
+
+}  // namespace
+}  // namespace kelm::cli

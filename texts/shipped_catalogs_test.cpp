@@ -1,0 +1,155 @@
+// The shipped catalogs "natal" and "deti", as the build writes them (cp866),
+// against the keys their reports can print: every key has text for a man's
+// and for a woman's chart. The keys are enumerated from the reports' key
+// formats, so a missing text is named.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/text_format.h"
+#include "testing/core_test.h"
+#include "texts/catalog.h"
+#include "texts/natal_report.h"
+
+#ifndef KELM_DIST_DIR
+#error "KELM_DIST_DIR must name the directory of the runtime files"
+#endif
+
+namespace kelm {
+namespace {
+
+namespace fs = std::filesystem;
+
+using Keys = std::vector<std::string>;
+
+// The keys prefix + the numbers first..last, with `digits` digits (0: as
+// they come).
+void addRange(Keys& keys, const std::string& prefix, int first, int last, int digits = 2)
+{
+    for (int n = first; n <= last; ++n) {
+        keys.push_back(prefix + formatString("%0*d", digits, n));
+    }
+}
+
+// The families both reports print.
+Keys commonKeys()
+{
+    Keys keys{"0", "000", "SSS", "CMM", "CC", "CCC", "rp", "rs", "dp", "ds"};
+    addRange(keys, "S", 1, 4, 1);
+    addRange(keys, "DS", 1, 4, 1);
+    addRange(keys, "K", 1, 3, 1);
+    addRange(keys, "DK", 1, 3, 1);
+    addRange(keys, "L", 1, 3, 1);
+    for (int group = 0; group < 3; ++group) {
+        for (int band = 0; band <= 4; ++band) {
+            keys.push_back(formatString("W%db%d", group, band));
+        }
+    }
+    addRange(keys, "C", 1, 10);
+    addRange(keys, "F", 1, 9);
+    addRange(keys, "R", 1, 10);
+    addRange(keys, "Rh", 1, 12);
+    addRange(keys, "B", 1, 10);
+    addRange(keys, "E", 1, 10);
+    addRange(keys, "VS", 2, 10);
+    addRange(keys, "Tz", 1, 12);
+    for (const char* hemisphere : {"Sev", "Zap", "Ug", "Vost"}) {
+        keys.push_back(hemisphere);
+        keys.push_back(std::string(hemisphere) + "A");
+    }
+    addRange(keys, "KV", 1, 4, 1);
+    addRange(keys, "DV", 1, 4, 1);
+    addRange(keys, "A", 0, 9);
+    addRange(keys, "IP", 1, 11);
+    addRange(keys, "M", 1, 6, 1);
+    addRange(keys, "Th", 1, 12);
+    for (int body = 1; body <= 11; ++body) {
+        for (int n = 1; n <= 12; ++n) {
+            keys.push_back(formatString("p%02dz%02d", body, n));
+            keys.push_back(formatString("p%02dh%02d", body, n));
+        }
+    }
+    for (int lower = 1; lower <= 10; ++lower) {
+        for (int higher = lower + 1; higher <= 10; ++higher) {
+            for (int angle : {0, 60, 90, 120, 180}) {
+                keys.push_back(makePairKey(lower, higher, angle));
+            }
+        }
+    }
+    for (int sign = 1; sign <= 12; ++sign) {
+        keys.push_back(formatString("h%02dz%02d", 1, sign));
+        keys.push_back(formatString("h%02dz%02d", 4, sign));
+    }
+    return keys;
+}
+
+Keys natalKeys()
+{
+    Keys keys = commonKeys();
+    for (int g = 1; g <= 4; ++g) {
+        for (int h = g + 1; h <= 4; ++h) {
+            keys.push_back(formatString("S%dS%d", g, h));
+        }
+    }
+    return keys;
+}
+
+Keys childKeys()
+{
+    Keys keys = commonKeys();
+    keys.push_back("010");
+    addRange(keys, "J", 0, 11);
+    addRange(keys, "SS", 1, 4, 1);
+    addRange(keys, "V", 1, 10);
+    addRange(keys, "u01h", 1, 12);
+    return keys;
+}
+
+class ShippedCatalogTest : public testing::CoreTest {
+protected:
+    // The catalog's source files copied from the runtime set; the index is
+    // compiled here as the program compiles it in the working directory.
+    void copyCatalog(const std::string& name)
+    {
+        for (const auto& entry : fs::directory_iterator(KELM_DIST_DIR)) {
+            const std::string file = entry.path().filename().string();
+            if (file.starts_with(name) && entry.path().extension() == ".csr") {
+                fs::copy_file(entry.path(), scratch_.path() / file, fs::copy_options::overwrite_existing);
+            }
+        }
+    }
+
+    Keys missingKeys(const std::string& name, const Keys& keys)
+    {
+        copyCatalog(name);
+        Keys missing;
+        EXPECT_TRUE(openCatalog(name));
+        for (int sex : {kSexFilterMale, kSexFilterFemale}) {
+            setSexFilter(sex);
+            for (const std::string& key : keys) {
+                if (countText(key) == 0) {
+                    missing.push_back(key + (sex == kSexFilterMale ? " (male)" : " (female)"));
+                }
+            }
+        }
+        closeCatalog();
+        EXPECT_TRUE(messageTexts(MessageKind::Warning).empty());
+        return missing;
+    }
+};
+
+TEST_F(ShippedCatalogTest, NatalHasTextForEveryKeyOfTheNatalReport)
+{
+    EXPECT_EQ(missingKeys(kNatalCatalog, natalKeys()), Keys{});
+}
+
+TEST_F(ShippedCatalogTest, DetiHasTextForEveryKeyOfTheChildReport)
+{
+    EXPECT_EQ(missingKeys(kChildCatalog, childKeys()), Keys{});
+}
+
+}  // namespace
+}  // namespace kelm
