@@ -55,7 +55,13 @@ constexpr const char* kUsage =
     "                      [--keys] [--json]\n"
     "         the natal interpretation or the child's horoscope of the chart as the text\n"
     "         window shows it; LIST: the section bits of the dialog (\"0,1,2,6\");\n"
-    "         --keys: every catalog key looked up, a tab and 1 or 0 (text found or not)\n";
+    "         --keys: every catalog key looked up, a tab and 1 or 0 (text found or not)\n"
+    "       kelmcli report relocation [chart options] (--to-town NAME | --to-lat DD.MM\n"
+    "                      --to-lon DD.MM [--to-tz H]) [--keys] [--json]\n"
+    "       kelmcli report synastry [chart options] [the same with 2] [--sex2 m|f]\n"
+    "                      [--sections LIST] [--orbs FILE] [--keys] [--json]\n"
+    "         the relocation report for a new place; the partnership report of your\n"
+    "         chart and the partner's (the options with 2)\n";
 
 }  // namespace
 

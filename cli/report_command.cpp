@@ -1,6 +1,8 @@
 #include "cli/report_command.h"
 
+#include <cmath>
 #include <cstdio>
+#include <functional>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -8,14 +10,19 @@
 #include <system_error>
 
 #include "chart/chart_settings.h"
+#include "chart/orb_set.h"
+#include "chart/relocation.h"
 #include "cli/chart_command.h"
 #include "cli/settings_command.h"
+#include "cli/town_command.h"
 #include "config/settings.h"
 #include "db/orb_assignments.h"
 #include "platform/file_io.h"
+#include "platform/messages.h"
 #include "platform/platform.h"
 #include "texts/catalog.h"
 #include "texts/interpretation.h"
+#include "texts/synastry_report.h"
 
 namespace kelm::cli {
 namespace {
@@ -111,66 +118,256 @@ unsigned parseSectionList(const std::string& value)
     return mask;
 }
 
-int runReportCommand(Arguments& arguments)
-{
-    const auto kindWord = arguments.takeLeadingWord();
-    if (!kindWord || (*kindWord != "natal" && *kindWord != "child")) {
-        throw UsageError(kindWord ? "report: expected natal or child: '" + *kindWord + "'"
-                                  : "report: expected natal or child");
-    }
-    const ChartOptions chartOptions = takeChartOptions(arguments);
-    const PositionSwitches switches = takePositionSwitches(arguments);
-    const auto sex = arguments.takeOption("--sex");
-    const auto sections = arguments.takeOption("--sections");
-    const bool keys = arguments.takeFlag("--keys");
-    const bool json = arguments.takeFlag("--json");
-    arguments.expectNoneLeft();
-    if (sex && *sex != "m" && *sex != "f") {
-        throw UsageError("--sex: expected m or f: '" + *sex + "'");
-    }
-    NatalReportOptions options;
-    options.sectionMask = sections ? parseSectionList(*sections) : kNatalSections;
-    const ChartRequest request = checkChartOptions(chartOptions);
+namespace {
 
+struct ReportOutput {
+    bool keys = false;
+    bool json = false;
+};
+
+ReportOutput takeReportOutput(Arguments& arguments)
+{
+    ReportOutput output;
+    output.keys = arguments.takeFlag("--keys");
+    output.json = arguments.takeFlag("--json");
+    return output;
+}
+
+std::optional<int> takeSex(Arguments& arguments, const std::string& option)
+{
+    const auto sex = arguments.takeOption(option);
+    if (sex && *sex != "m" && *sex != "f") {
+        throw UsageError(option + ": expected m or f: '" + *sex + "'");
+    }
+    return sex ? std::optional<int>(*sex == "m" ? 0 : 1) : std::nullopt;
+}
+
+// The chart of the request, of the sex given (else the chart's own).
+bool computeChartOfSex(const ChartRequest& request, const PositionSwitches& switches, std::optional<int> sex,
+                       ChartRecord& chart)
+{
+    if (!computeRequestedChart(request, switches, chart)) {
+        return false;
+    }
+    if (sex) {
+        chart.sex = static_cast<std::uint8_t>(*sex);
+    }
+    return true;
+}
+
+void loadSettingsIfPresent()
+{
     std::error_code noFile;
     if (std::filesystem::exists(kSettingsFile, noFile)) {
         loadSettings();
     }
-    ChartRecord chart;
-    if (!computeRequestedChart(request, switches, chart)) {
-        return 1;
-    }
-    if (sex) {
-        chart.sex = *sex == "m" ? 0 : 1;
-    }
-    options.orbFile = orbFileForKind(kInterpretationOrbSlot);
+}
 
+// Runs the report with the text window taken away, then prints it (or its
+// keys) and removes the report file.
+int printCapturedReport(const ReportOutput& output, const std::function<std::optional<std::string>()>& write)
+{
     ReportCapture capture(platform());
     startKeyLog();
     std::optional<std::string> fileName;
     {
         InstalledCapture installed(capture);
-        fileName = runInterpretation(*kindWord == "natal" ? kNatalInterpretation : kChildHoroscope, chart, options);
+        fileName = write();
     }
     const std::vector<KeyLookup> lookups = takeKeyLog();
     if (!fileName || !capture.shown()) {
         return 1;
     }
+    std::error_code noFile;
     const auto text = readFileBytes(*fileName);
     std::filesystem::remove(*fileName, noFile);
     if (!text) {
         return 1;
     }
-    if (keys) {
+    if (output.keys) {
         for (const KeyLookup& lookup : lookups) {
             std::printf("%s\t%d\n", lookup.key.c_str(), lookup.found ? 1 : 0);
         }
-    } else if (json) {
+    } else if (output.json) {
         std::fputs(reportAsJson(capture.shown()->title, *text, lookups).c_str(), stdout);
     } else {
         std::fwrite(text->data(), 1, text->size(), stdout);
     }
     return 0;
+}
+
+int runNatalReport(Arguments& arguments, int kind)
+{
+    const ChartOptions chartOptions = takeChartOptions(arguments);
+    const PositionSwitches switches = takePositionSwitches(arguments);
+    const auto sex = takeSex(arguments, "--sex");
+    const auto sections = arguments.takeOption("--sections");
+    const ReportOutput output = takeReportOutput(arguments);
+    arguments.expectNoneLeft();
+    NatalReportOptions options;
+    options.sectionMask = sections ? parseSectionList(*sections) : kNatalSections;
+    const ChartRequest request = checkChartOptions(chartOptions);
+
+    loadSettingsIfPresent();
+    ChartRecord chart;
+    if (!computeChartOfSex(request, switches, sex, chart)) {
+        return 1;
+    }
+    options.orbFile = orbFileForKind(kInterpretationOrbSlot);
+    return printCapturedReport(output, [&] { return runInterpretation(kind, chart, options); });
+}
+
+// The new place of a relocation: a town of the reference (its correction at
+// the chart's moment), or coordinates with the chart's own correction unless
+// --to-tz gives another.
+struct NewPlace {
+    std::optional<std::string> town;
+    std::optional<double> latitude, longitude, hoursEast;
+};
+
+NewPlace takeNewPlace(Arguments& arguments)
+{
+    NewPlace place;
+    place.town = arguments.takeOption("--to-town");
+    const auto lat = arguments.takeOption("--to-lat");
+    const auto lon = arguments.takeOption("--to-lon");
+    const auto tz = arguments.takeOption("--to-tz");
+    if (place.town && (lat || lon || tz)) {
+        throw UsageError("--to-town and --to-lat/--to-lon/--to-tz exclude each other");
+    }
+    if (!place.town && (!lat || !lon)) {
+        throw UsageError("relocation: the new place needs --to-town NAME or --to-lat and --to-lon");
+    }
+    if (lat) {
+        place.latitude = parseNumber("--to-lat", *lat);
+        if (std::fabs(*place.latitude) > 90.0) {
+            throw UsageError("--to-lat: outside -90..90: '" + *lat + "'");
+        }
+    }
+    if (lon) {
+        place.longitude = parseNumber("--to-lon", *lon);
+        if (std::fabs(*place.longitude) > 360.0) {
+            throw UsageError("--to-lon: outside -360..360: '" + *lon + "'");
+        }
+    }
+    if (tz) {
+        place.hoursEast = parseNumber("--to-tz", *tz);
+    }
+    return place;
+}
+
+std::optional<ChartPlace> resolveNewPlace(const NewPlace& place, const ChartRecord& chart)
+{
+    ChartPlace resolved;
+    if (place.town) {
+        const auto town = townForChart(*place.town);
+        if (!town) {
+            return std::nullopt;
+        }
+        const TownPlace found = townPlace(town->card, 0.0, true);
+        resolved.place = found.place;
+        resolved.latitude = found.latitude;
+        resolved.longitude = found.longitude;
+        resolved.gmtCorrection = townCorrectionAtUt(chart.utJd, town->card, true) / 24.0;
+        return resolved;
+    }
+    resolved.latitude = *place.latitude;
+    resolved.longitude = *place.longitude;
+    resolved.gmtCorrection = place.hoursEast ? -*place.hoursEast / 24.0 : chart.gmtCorrection;
+    return resolved;
+}
+
+int runRelocationReport(Arguments& arguments)
+{
+    const ChartOptions chartOptions = takeChartOptions(arguments);
+    const PositionSwitches switches = takePositionSwitches(arguments);
+    const auto sex = takeSex(arguments, "--sex");
+    const NewPlace newPlace = takeNewPlace(arguments);
+    const ReportOutput output = takeReportOutput(arguments);
+    arguments.expectNoneLeft();
+    const ChartRequest request = checkChartOptions(chartOptions);
+
+    loadSettingsIfPresent();
+    ChartRecord chart;
+    if (!computeChartOfSex(request, switches, sex, chart)) {
+        return 1;
+    }
+    const auto place = resolveNewPlace(newPlace, chart);
+    if (!place) {
+        return 1;
+    }
+    relocateChart(chart, *place);
+    NatalReportOptions options;
+    options.orbFile = orbFileForKind(kInterpretationOrbSlot);
+    return printCapturedReport(output, [&] { return runInterpretation(kRelocationInterpretation, chart, options); });
+}
+
+unsigned parseSynastrySections(const std::string& value)
+{
+    const unsigned mask = parseSectionList(value);
+    if (value != "all" && (mask & ~kAllSynastrySections) != 0) {
+        throw UsageError("--sections: the partnership report has the bits 0.." +
+                         std::to_string(kSynastrySectionCount - 1) + ": '" + value + "'");
+    }
+    return value == "all" ? kAllSynastrySections : mask;
+}
+
+int runSynastryReport(Arguments& arguments)
+{
+    const ChartOptions yourOptions = takeChartOptions(arguments);
+    const ChartOptions partnerOptions = takeChartOptions(arguments, "2");
+    const PositionSwitches switches = takePositionSwitches(arguments);
+    const auto sex = takeSex(arguments, "--sex");
+    const auto partnerSex = takeSex(arguments, "--sex2");
+    const auto sections = arguments.takeOption("--sections");
+    const auto orbs = arguments.takeOption("--orbs");
+    const ReportOutput output = takeReportOutput(arguments);
+    arguments.expectNoneLeft();
+    if (!partnerOptions.date && !partnerOptions.now) {
+        throw UsageError("the partner's chart needs --date2 or --now2");
+    }
+    if (orbs && orbs->empty()) {
+        throw UsageError("--orbs: no file name");
+    }
+    SynastryOptions options;
+    options.sectionMask = sections ? parseSynastrySections(*sections) : kAllSynastrySections;
+    const ChartRequest yourRequest = checkChartOptions(yourOptions);
+    const ChartRequest partnerRequest = checkChartOptions(partnerOptions);
+
+    loadSettingsIfPresent();
+    ChartRecord yours;
+    ChartRecord partner;
+    if (!computeChartOfSex(yourRequest, switches, sex, yours) ||
+        !computeChartOfSex(partnerRequest, switches, partnerSex, partner)) {
+        return 1;
+    }
+    options.orbFile = orbs ? orbFileName(*orbs) : orbFileForKind(kSynastryOrbSlot);
+    if (!std::filesystem::exists(options.orbFile)) {
+        showWarningF(kCannotOpenFile, options.orbFile.c_str());
+        return 1;
+    }
+    return printCapturedReport(output, [&] { return runSynastry(yours, partner, options); });
+}
+
+}  // namespace
+
+int runReportCommand(Arguments& arguments)
+{
+    const auto kindWord = arguments.takeLeadingWord();
+    if (kindWord == "natal") {
+        return runNatalReport(arguments, kNatalInterpretation);
+    }
+    if (kindWord == "child") {
+        return runNatalReport(arguments, kChildHoroscope);
+    }
+    if (kindWord == "relocation") {
+        return runRelocationReport(arguments);
+    }
+    if (kindWord == "synastry") {
+        return runSynastryReport(arguments);
+    }
+    throw UsageError(kindWord ? "report: expected natal, child, relocation or synastry: '" + *kindWord + "'"
+                              : "report: expected natal, child, relocation or synastry");
 }
 
 }  // namespace kelm::cli

@@ -171,14 +171,73 @@ TEST_F(ReportCommandTest, BadArgumentsAreNamed)
         const char* arguments;
         const char* message;
     } cases[] = {
-        {"report", "expected natal or child"},
-        {"report career --now", "expected natal or child: 'career'"},
+        {"report", "expected natal, child, relocation or synastry"},
+        {"report career --now", "expected natal, child, relocation or synastry: 'career'"},
         {"report natal --now --sections 13", "--sections"},
         {"report natal --now --sections 1,,2", "--sections"},
         {"report natal --now --sections 1,", "--sections"},
         {"report natal --now --sex x", "--sex"},
         {"report natal --date \"31.02.2001 10:00:00\"", "31.02.2001"},
         {"report natal --now --verbose", "--verbose"},
+    };
+    for (const auto& c : cases) {
+        const auto result = runProgramForResult(inScratch(scratch_, c.arguments) + " 2>&1");
+        EXPECT_EQ(result.exitCode, 2) << c.arguments;
+        EXPECT_NE(result.output.find(c.message), std::string::npos) << c.arguments << ": " << result.output;
+    }
+}
+
+// The Moscow chart moved to Novosibirsk (55N02, 82E55). swetest -b15.6.1990
+// -ut8:30 -house82.9166667,55.0333333,P: Ascendant 195.98 (Libra), MC
+// 112.02 (Cancer), cusps 8 and 9 at 41.04 and 73.18, 10 at 112.02: Venus
+// (48.61), the Ascendant's ruler, in house 8 and the Sun (83.99) in house 9.
+TEST_F(ReportCommandTest, RelocationKeysFollowTheNewHouses)
+{
+    for (const char* place : {"--to-lat 55.02 --to-lon 82.55 --to-tz 7", "--to-town Новосибирск"}) {
+        const auto result = runProgramForResult(
+            inScratch(scratch_, std::string("report relocation ") + kMoscow1990 + " " + place + " --keys"));
+        ASSERT_EQ(result.exitCode, 0) << result.output;
+        const std::vector<std::string> keyLines = lines(result.output);
+        ASSERT_GE(keyLines.size(), 6U);
+        EXPECT_EQ(std::vector<std::string>(keyLines.begin(), keyLines.begin() + 6),
+                  (std::vector<std::string>{"0\t1", "000\t1", "h01z07\t1", "h10z04\t1", "u01h08\t1", "p01h09\t1"}))
+            << place;
+    }
+    const auto text = runProgramForResult(
+        inScratch(scratch_, std::string("report relocation ") + kMoscow1990 + " --to-lat 55.02 --to-lon 82.55"));
+    EXPECT_NE(text.output.find(" Карта переезда в  (LAT=55.02, LONG=82.55):\n"), std::string::npos) << text.output;
+    EXPECT_NE(text.output.find(" Новый Асцендент в Весах\n"), std::string::npos);
+    EXPECT_NE(text.output.find(" Управитель Асцендента (Венера) - в 8-м доме\n"), std::string::npos);
+}
+
+TEST_F(ReportCommandTest, SynastryOfTwoRealCharts)
+{
+    // Yours as above; the partner 03.02.1988 04:15 UT in Saint Petersburg.
+    const std::string partner = " --date2 \"03.02.1988 07:15:00\" --tz2 3 --lat2 59.57 --lon2 30.19 --sex2 m";
+    auto result = runProgramForResult(
+        inScratch(scratch_, std::string("report synastry ") + kMoscow1990 + partner + " --sections 3"));
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_NE(result.output.find(" Партнерство, совместимость\n"), std::string::npos);
+    EXPECT_NE(result.output.find(" Данные партнера:  03.02.1988 07:15:00\n"), std::string::npos);
+    EXPECT_NE(result.output.find(" Ваша выделенная планета - "), std::string::npos);
+    result = runProgramForResult(
+        inScratch(scratch_, std::string("report synastry ") + kMoscow1990 + partner + " --keys"));
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_TRUE(result.output.starts_with("0\t1\n000\t1\n010\t1\n")) << result.output;
+}
+
+TEST_F(ReportCommandTest, BadArgumentsOfThePartnerReports)
+{
+    const struct {
+        const char* arguments;
+        const char* message;
+    } cases[] = {
+        {"report relocation --now", "--to-town NAME or --to-lat and --to-lon"},
+        {"report relocation --now --to-town Омск --to-lat 55.00", "exclude each other"},
+        {"report relocation --now --to-lat 95.00 --to-lon 10.00", "--to-lat"},
+        {"report synastry --now", "--date2 or --now2"},
+        {"report synastry --now --now2 --sections 6", "--sections"},
+        {"report synastry --now --now2 --orbs \"\"", "--orbs"},
     };
     for (const auto& c : cases) {
         const auto result = runProgramForResult(inScratch(scratch_, c.arguments) + " 2>&1");

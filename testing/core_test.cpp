@@ -13,6 +13,7 @@
 #include "texts/catalog.h"
 #include "texts/interpretation.h"
 #include "texts/report_writer.h"
+#include "texts/synastry_report.h"
 
 namespace kelm::testing {
 
@@ -27,6 +28,7 @@ void resetCoreState()
     resetCatalogState();
     resetReportWriter();
     resetInterpretationState();
+    resetSynastryState();
     resetReportSink();
     resetDatabaseState();
     resetTownState();

@@ -1,6 +1,7 @@
 #include "texts/interpretation.h"
 
 #include "config/ui_texts.h"
+#include "texts/relocation_report.h"
 #include "texts/report_writer.h"
 
 namespace kelm {
@@ -20,8 +21,8 @@ void resetInterpretationState() { sectionChoice().reset(); }
 
 bool interpretationKindAvailable(int kind)
 {
-    return kind == kNatalInterpretation || kind == kChildHoroscope || kind == kFixedStarInterpretation ||
-           kind == kCareerOrientation;
+    return kind == kNatalInterpretation || kind == kChildHoroscope || kind == kRelocationInterpretation ||
+           kind == kFixedStarInterpretation || kind == kCareerOrientation;
 }
 
 std::string interpretationTitle(int kind) { return uiListItem(kind, "INTER"); }
@@ -40,6 +41,8 @@ std::optional<std::string> runInterpretation(int kind, const ChartRecord& chart,
         natalReport(chart, options);
     } else if (kind == kChildHoroscope) {
         childReport(chart, options);
+    } else if (kind == kRelocationInterpretation) {
+        relocationReport(chart, options);
     }
     ReportWindow window;
     window.fileName = fileName;

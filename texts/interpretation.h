@@ -21,16 +21,16 @@ enum InterpretationKind : int {
 };
 inline constexpr int kInterpretationKindCount = 6;
 
-// Whether the harness has what the kind needs: the relocation and horary
-// kinds need their own dialogs and generators, which this harness does not
-// hold yet.
+// Whether the harness has what the kind needs: the horary kind needs its own
+// question dialog and judgment, which this harness does not hold yet.
 bool interpretationKindAvailable(int kind);
 
 // The title of a kind: the item of the UI list INTER numbered by the kind.
 std::string interpretationTitle(int kind);
 
 // Opens a report with the chart's header and the kind's title, runs the
-// kind's generator (the fixed-star and career kinds print the header only),
+// kind's generator (the fixed-star and career kinds print the header only;
+// the relocation kind takes the chart already moved to its new place),
 // ends the report and shows it in a text window. Returns the report file;
 // none when the report could not be written (the warning has been shown) or
 // the kind is not available.

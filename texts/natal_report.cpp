@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cmath>
-#include <cstdarg>
 #include <set>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "texts/catalog.h"
 #include "texts/interpretation_tables.h"
 #include "texts/planet_pattern.h"
+#include "texts/report_text.h"
 #include "texts/report_writer.h"
 #include "texts/rulership_chains.h"
 
@@ -25,26 +25,7 @@ constexpr int kListedBodies = 11;  // the planet list: Sun .. North Node
 
 enum class Mode { Natal, Child };
 
-// Heading lines stand one blank in from the texts.
-void printHeading(const char* format, ...) __attribute__((format(printf, 1, 2)));
-void printHeading(const char* format, ...)
-{
-    std::va_list args;
-    va_start(args, format);
-    const std::string text = formatStringV(format, args);
-    va_end(args);
-    printReportText(" " + text);
-}
-
-std::string listItem(std::string_view key, int index)
-{
-    const std::vector<std::string> items = uiList(key);
-    return index >= 0 && static_cast<std::size_t>(index) < items.size() ? items[static_cast<std::size_t>(index)]
-                                                                         : std::string();
-}
-
-std::string bodyName(int body) { return listItem("P-H", body); }
-std::string signInPrepositional(int sign) { return listItem("ZODp", sign - 1); }
+std::string bodyName(int body) { return objectName(body); }
 
 // Everything one report run needs: the chart, its summary and its aspects.
 struct ReportFacts {
@@ -72,7 +53,7 @@ void printNatalElements(const ReportFacts& facts)
     bool printedAny = false;
     for (int g = 0; g < 4; ++g) {
         if (counts.all[g] + counts.sunHouse[g] >= 5 || counts.personal[g] >= 4) {
-            printHeading("Преобладающая стихия: %s\n", listItem("STIH", g).c_str());
+            printHeading("Преобладающая стихия: %s\n", uiListEntry("STIH", g).c_str());
             printTextF("S%d", g + 1);
             printedAny = true;
         }
@@ -82,7 +63,7 @@ void printNatalElements(const ReportFacts& facts)
                           (counts.all[g] == 1 && counts.personal[g] == 0 && counts.sunHouse[g] == 0) ||
                           (counts.all[g] == 2 && counts.septener[g] == 0 && counts.sunHouse[g] == 0);
         if (weak) {
-            printHeading("Ослабленная стихия: %s\n", listItem("STIH", g).c_str());
+            printHeading("Ослабленная стихия: %s\n", uiListEntry("STIH", g).c_str());
             printTextF("DS%d", g + 1);
             printedAny = true;
         }
@@ -150,7 +131,7 @@ void printCrosses(const ReportFacts& facts, Mode mode)
             continue;
         }
         if (mode == Mode::Natal) {
-            printHeading("Преобладающий крест: %s\n", listItem("KREST2", c).c_str());
+            printHeading("Преобладающий крест: %s\n", uiListEntry("KREST2", c).c_str());
         }
         printTextF("K%d", c + 1);
     }
@@ -163,7 +144,7 @@ void printCrosses(const ReportFacts& facts, Mode mode)
             continue;
         }
         if (mode == Mode::Natal) {
-            printHeading("Отсутствующий крест: %s\n", listItem("KREST2", c).c_str());
+            printHeading("Отсутствующий крест: %s\n", uiListEntry("KREST2", c).c_str());
         }
         printTextF("DK%d", c + 1);
     }

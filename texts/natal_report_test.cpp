@@ -13,6 +13,7 @@
 
 #include "platform/text_format.h"
 #include "testing/core_test.h"
+#include "testing/orb_file_lines.h"
 #include "texts/aspect_configurations.h"
 #include "texts/catalog.h"
 #include "texts/planet_pattern.h"
@@ -24,16 +25,6 @@ namespace {
 
 constexpr int kNoHouses = 8;
 constexpr int kEqualHouses = 6;
-
-// An orb file line: the angle, the same orb for all 22 objects, enabled.
-std::string orbLine(int angle, double orb)
-{
-    std::string line = formatString("%7d", angle);
-    for (int i = 0; i < 22; ++i) {
-        line += formatString(" %6.3f", orb);
-    }
-    return line + " S 0 0 -1 0\n";
-}
 
 // Bodies 1..11 at the longitudes; houses of 30 degrees from 0 Aries (cusp k
 // at (k - 1) * 30), counted only when withHouses.
@@ -72,9 +63,8 @@ protected:
         // from the lookup log.
         scratch_.writeFile("natal.csr", "@0\nN\n");
         scratch_.writeFile("deti.csr", "@0\nD\n");
-        scratch_.writeFile("major.ao", orbLine(0, 1.0) + orbLine(180, 1.0) + orbLine(120, 1.0) +
-                                           orbLine(90, 1.0) + orbLine(60, 1.0));
-        scratch_.writeFile("squares.ao", orbLine(180, 1.0) + orbLine(90, 1.0));
+        scratch_.writeFile("major.ao", testing::majorAspectOrbFile(1.0));
+        scratch_.writeFile("squares.ao", testing::uniformOrbLine(180, 1.0) + testing::uniformOrbLine(90, 1.0));
     }
 
     // The keys the report looked up after the catalog's heading, and the text.

@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "astro/bodies.h"
 #include "platform/text_format.h"
 #include "testing/core_test.h"
 #include "texts/catalog.h"
 #include "texts/natal_report.h"
+#include "texts/relocation_report.h"
 
 #ifndef KELM_DIST_DIR
 #error "KELM_DIST_DIR must name the directory of the runtime files"
@@ -108,6 +110,24 @@ Keys childKeys()
     return keys;
 }
 
+Keys relocationKeys()
+{
+    Keys keys{"0", "000"};
+    addRange(keys, "h01z", 1, 12);
+    addRange(keys, "h10z", 1, 12);
+    addRange(keys, "u01h", 1, 12);
+    addRange(keys, "p01h", 1, 12);
+    addRange(keys, "Th", 1, 12);
+    for (int body = 1; body <= 10; ++body) {
+        for (int house : {1, 4, 7, 10}) {
+            for (int angle : {0, 60, 90, 120, 180}) {
+                keys.push_back(makePairKey(body, kFirstCusp - 1 + house, angle));
+            }
+        }
+    }
+    return keys;
+}
+
 class ShippedCatalogTest : public testing::CoreTest {
 protected:
     // The catalog's source files copied from the runtime set; the index is
@@ -144,6 +164,11 @@ protected:
 TEST_F(ShippedCatalogTest, NatalHasTextForEveryKeyOfTheNatalReport)
 {
     EXPECT_EQ(missingKeys(kNatalCatalog, natalKeys()), Keys{});
+}
+
+TEST_F(ShippedCatalogTest, GeografHasTextForEveryKeyOfTheRelocationReport)
+{
+    EXPECT_EQ(missingKeys(kRelocationCatalog, relocationKeys()), Keys{});
 }
 
 TEST_F(ShippedCatalogTest, DetiHasTextForEveryKeyOfTheChildReport)

@@ -32,11 +32,11 @@ std::vector<CommandEntry> sortedTable()
         // Reports.
         {901, T::Frame, kBuilt, "natal interpretation"},
         {902, T::Frame, kBuilt, "child's chart interpretation"},
-        {903, T::Frame, kLater, "relocation interpretation"},
+        {903, T::Frame, kBuilt, "relocation interpretation"},
         {904, T::Frame, kLater, "horary interpretation"},
         {905, T::Frame, kLater, "forecast report"},
         {906, T::Frame, kLater, "fixed-star report"},
-        {907, T::Frame, kLater, "partnership report"},
+        {907, T::Frame, kBuilt, "partnership report"},
         {908, T::Frame, kLater, "career interpretation"},
         {920, T::Frame, kBuilt, "composition of the interpretation output"},
 
@@ -128,7 +128,7 @@ std::vector<CommandEntry> sortedTable()
         {2047, T::ChartWindow, kLater, "geographic Midheaven chart"},
         {2048, T::ChartWindow, kBuilt, "save the chart as a card"},
         {2049, T::ChartWindow, kLater, "texts for the chart"},
-        {2050, T::ChartWindow, kLater, "partnership report"},
+        {2050, T::ChartWindow, kBuilt, "partnership report"},
         {2051, T::ChartWindow, kLater, "composite chart"},
         {2052, T::ChartWindow, kLater, "average chart"},
         {2054, T::ChartWindow, kBuilt, "print the wheel"},

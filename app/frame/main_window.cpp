@@ -19,6 +19,7 @@
 #include "app/dialogs/chart/town_dialogs.h"
 #include "app/dialogs/database/database_dialogs.h"
 #include "app/dialogs/reports/interpretation_dialog.h"
+#include "app/dialogs/reports/synastry_dialog.h"
 #include "app/dialogs/settings/orb_dialogs.h"
 #include "app/dialogs/settings/settings_dialogs.h"
 #include "app/frame/command_table.h"
@@ -226,6 +227,8 @@ const std::map<int, MainWindow::FrameHandler>& MainWindow::frameHandlers()
         {kExportProgramCommand, settings},
         {kNatalInterpretationCommand, interpretation},
         {kChildHoroscopeCommand, interpretation},
+        {kRelocationInterpretationCommand, interpretation},
+        {kPartnershipCommand, [](MainWindow& frame, int) { runPartnershipCommand(frame); }},
         {kInterpretationCompositionCommand, interpretation},
     };
     return handlers;

@@ -21,17 +21,12 @@ constexpr const char* kLevelCaption = "Уровень посвящения";
 
 void runOverlayCommand(WindowHost& host, int commandId)
 {
-    const std::vector<ChartWindow*> windows = host.chartWindows();
-    std::vector<std::string> captions;
-    for (const ChartWindow* window : windows) {
-        captions.push_back(utf8(window->windowTitle()));
-    }
-    const auto choice = chooseChartPair(captions, host.dialogParent());
+    const auto choice = chooseChartWindows(host);
     if (!choice) {
         return;
     }
-    const ChartWindow& inner = *windows[static_cast<std::size_t>(choice->inner)];
-    const ChartWindow& outer = *windows[static_cast<std::size_t>(choice->outer)];
+    const ChartWindow& inner = *choice->inner;
+    const ChartWindow& outer = *choice->outer;
     std::string orbFile = inner.orbFile();
     if (commandId == kOverlayChosenChartsByLevelCommand) {
         const auto level =

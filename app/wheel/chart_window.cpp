@@ -21,6 +21,7 @@
 #include <algorithm>
 
 #include "app/dialogs/common/keyed_dialog.h"
+#include "app/dialogs/reports/synastry_dialog.h"
 #include "app/frame/online_timer.h"
 #include "app/frame/printer_settings.h"
 #include "app/frame/qt_menus.h"
@@ -160,7 +161,8 @@ const std::vector<int>& chartWindowCommandIds()
 {
     static const std::vector<int> ids{
         kFirstChartHousesCommand, kSecondChartHousesCommand, kChangeKindCommand,
-        kOverlayCurrentChartCommand, kSaveChartAsCardCommand, kPrintChartCommand, kAnimationCommand,
+        kOverlayCurrentChartCommand, kSaveChartAsCardCommand, kPartnershipReportCommand, kPrintChartCommand,
+        kAnimationCommand,
         kChangeOrbFileCommand, kWheelBySignsCommand, kWheelByHousesCommand, kAspectTableViewCommand,
         kDistributionViewCommand,
     };
@@ -282,6 +284,9 @@ bool ChartWindow::isCommandEnabled(int commandId) const
     if (commandId == kDistributionViewCommand) {
         return !pair_;
     }
+    if (commandId == kPartnershipReportCommand) {
+        return pair_;
+    }
     return commandId != kSecondChartHousesCommand || pair_;
 }
 
@@ -305,6 +310,12 @@ bool ChartWindow::handleCommand(int commandId)
         break;
     case kSaveChartAsCardCommand:
         saveAsCard();
+        break;
+    case kPartnershipReportCommand:
+        // The inner chart is yours, the outer one the partner's.
+        if (const ChartRecord* inner = secondChart()) {
+            runSynastryCommand(*inner, chart_, orbFile_, this);
+        }
         break;
     case kPrintChartCommand:
         print();

@@ -6,6 +6,8 @@
 #include <QListWidget>
 
 #include "app/frame/qt_text.h"
+#include "app/frame/window_host.h"
+#include "app/wheel/chart_window.h"
 #include "platform/codepage.h"
 
 namespace kelm {
@@ -61,6 +63,21 @@ std::optional<ChartPairChoice> chooseChartPair(const std::vector<std::string>& c
         return std::nullopt;
     }
     return dialog.choice();
+}
+
+std::optional<ChartWindowPair> chooseChartWindows(WindowHost& host)
+{
+    const std::vector<ChartWindow*> windows = host.chartWindows();
+    std::vector<std::string> captions;
+    for (const ChartWindow* window : windows) {
+        captions.push_back(utf8(window->windowTitle()));
+    }
+    const auto choice = chooseChartPair(captions, host.dialogParent());
+    if (!choice) {
+        return std::nullopt;
+    }
+    return ChartWindowPair{windows.at(static_cast<std::size_t>(choice->inner)),
+                           windows.at(static_cast<std::size_t>(choice->outer))};
 }
 
 }  // namespace kelm

@@ -42,4 +42,16 @@ private:
 // no window to choose.
 std::optional<ChartPairChoice> chooseChartPair(const std::vector<std::string>& captions, QWidget* parent);
 
+class ChartWindow;
+class WindowHost;
+
+struct ChartWindowPair {
+    ChartWindow* inner = nullptr;  // the user's own chart
+    ChartWindow* outer = nullptr;  // the partner's
+};
+
+// The dialog over the host's chart windows; none when cancelled or there is
+// no window (the caller says so where it matters).
+std::optional<ChartWindowPair> chooseChartWindows(WindowHost& host);
+
 }  // namespace kelm

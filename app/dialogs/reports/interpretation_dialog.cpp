@@ -13,6 +13,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "app/dialogs/chart/place_dialog.h"
 #include "app/frame/qt_text.h"
 #include "app/frame/window_host.h"
 #include "app/wheel/chart_window.h"
@@ -169,10 +170,18 @@ void runInterpretationCommand(WindowHost& host, int commandId)
     if (compositionOnly || !interpretationKindAvailable(chosen.kind)) {
         return;
     }
+    ChartRecord chart = windows.at(static_cast<std::size_t>(chosen.chartIndex))->chart();
+    if (chosen.kind == kRelocationInterpretation) {
+        const auto moved = askRelocatedChart(chart, host.dialogParent());
+        if (!moved) {
+            return;
+        }
+        chart = *moved;
+    }
     NatalReportOptions options;
     options.sectionMask = chosen.sectionMask;
     options.orbFile = orbFileForKind(kInterpretationOrbSlot);
-    runInterpretation(chosen.kind, windows.at(static_cast<std::size_t>(chosen.chartIndex))->chart(), options);
+    runInterpretation(chosen.kind, chart, options);
 }
 
 }  // namespace kelm

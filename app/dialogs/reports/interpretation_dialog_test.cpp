@@ -13,7 +13,7 @@
 #include <functional>
 
 #include "app/frame/main_window.h"
-#include "app/test_support/shell_fixture.h"
+#include "app/dialogs/reports/report_dialogs_fixture.h"
 #include "astro/ephemeris.h"
 #include "chart/chart_settings.h"
 #include "chart/chart_state.h"
@@ -24,23 +24,8 @@
 namespace kelm {
 namespace {
 
-namespace fs = std::filesystem;
-
-class InterpretationDialogTest : public testing::ShellTest {
+class InterpretationDialogTest : public testing::ReportDialogsTest {
 protected:
-    InterpretationDialogTest()
-    {
-        copyRuntimeSet();
-        for (const auto& entry : fs::directory_iterator(KELM_DIST_DIR)) {
-            if (entry.path().extension() == ".csr" || entry.path().extension() == ".ao") {
-                fs::copy_file(entry.path(), scratch_.path() / entry.path().filename());
-            }
-        }
-        loadSettings();
-        initEphemeris();
-        platform_.messages.clear();
-    }
-
     // Runs the command; the dialog it opens is handed to `use`, which
     // accepts or rejects it.
     static void runWithDialog(MainWindow& frame, int commandId, std::function<void(InterpretationDialog&)> use)
@@ -59,32 +44,20 @@ protected:
         EXPECT_TRUE(frame.runCommand(commandId));
         EXPECT_TRUE(seen);
     }
-
-    std::string lastReportText() const
-    {
-        if (platform_.shownReports.empty()) {
-            return {};
-        }
-        return scratch_.readFile(platform_.shownReports.back().fileName);
-    }
 };
 
 TEST_F(InterpretationDialogTest, TheNatalCommandOffersEverySectionFirstAndRunsTheReport)
 {
     MainWindow frame;
     frame.show();
-    ChartRecord anna = currentChart();
-    anna.name = "Анна";
-    ChartRecord boris = currentChart();
-    boris.name = "Борис";
-    frame.openChartWindow(anna, "0.ao", "Анна");
-    frame.openChartWindow(boris, "0.ao", "Борис");
+    frame.openChartWindow(named("Анна"), "0.ao", "Анна");
+    frame.openChartWindow(named("Борис"), "0.ao", "Борис");
 
     runWithDialog(frame, kNatalInterpretationCommand, [](InterpretationDialog& dialog) {
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Интерпретация"));
         EXPECT_EQ(dialog.kinds()->checkedId(), kNatalInterpretation);
-        // The relocation and horary kinds need their own dialogs.
-        EXPECT_FALSE(dialog.kinds()->button(kRelocationInterpretation)->isEnabled());
+        // The horary kind needs its own question dialog.
+        EXPECT_TRUE(dialog.kinds()->button(kRelocationInterpretation)->isEnabled());
         EXPECT_FALSE(dialog.kinds()->button(kHoraryInterpretation)->isEnabled());
         EXPECT_TRUE(dialog.kinds()->button(kChildHoroscope)->isEnabled());
         ASSERT_NE(dialog.charts(), nullptr);
