@@ -19,7 +19,7 @@ constexpr const char* kLevelCaption = "Уровень посвящения";
 
 }  // namespace
 
-void runOverlayCommand(WindowHost& host, int commandId)
+std::optional<ChosenChartWindows> chooseChartWindows(WindowHost& host)
 {
     const std::vector<ChartWindow*> windows = host.chartWindows();
     std::vector<std::string> captions;
@@ -28,10 +28,20 @@ void runOverlayCommand(WindowHost& host, int commandId)
     }
     const auto choice = chooseChartPair(captions, host.dialogParent());
     if (!choice) {
+        return std::nullopt;
+    }
+    return ChosenChartWindows{windows[static_cast<std::size_t>(choice->inner)],
+                              windows[static_cast<std::size_t>(choice->outer)]};
+}
+
+void runOverlayCommand(WindowHost& host, int commandId)
+{
+    const auto chosen = chooseChartWindows(host);
+    if (!chosen) {
         return;
     }
-    const ChartWindow& inner = *windows[static_cast<std::size_t>(choice->inner)];
-    const ChartWindow& outer = *windows[static_cast<std::size_t>(choice->outer)];
+    const ChartWindow& inner = *chosen->inner;
+    const ChartWindow& outer = *chosen->outer;
     std::string orbFile = inner.orbFile();
     if (commandId == kOverlayChosenChartsByLevelCommand) {
         const auto level =
