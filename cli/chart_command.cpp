@@ -205,7 +205,7 @@ PositionSwitches takePositionSwitches(Arguments& arguments)
     return switches;
 }
 
-ChartRequest checkChartOptions(const ChartOptions& options)
+ChartRequest checkChartOptions(const ChartOptions& options, double longitudeLimit)
 {
     const auto name = [&options](const char* option) { return option + options.suffix; };
     const auto& [date, tz, lat, lon, townName] =
@@ -229,7 +229,7 @@ ChartRequest checkChartOptions(const ChartOptions& options)
         request.latitude = readCoordinate(name("--lat"), *lat, 90.0);
     }
     if (lon) {
-        request.longitude = readCoordinate(name("--lon"), *lon, 180.0);
+        request.longitude = readCoordinate(name("--lon"), *lon, longitudeLimit);
     }
     if (house) {
         request.houseSystem = parseInteger(name("--house"), *house);

@@ -48,7 +48,9 @@ struct ChartRequest {
     std::optional<double> baseLocalMoment;  // Julian day, local time
     std::optional<double> baseHoursEast;
 };
-ChartRequest checkChartOptions(const ChartOptions& options);
+// longitudeLimit: the largest east longitude taken (degrees.minutes); a
+// stored chart may hold one up to 360, beyond 180 meaning a place west.
+ChartRequest checkChartOptions(const ChartOptions& options, double longitudeLimit = 180.0);
 
 // Computes the chart the request describes. Without --date and --now it is
 // the current chart of "kelm.ini" (loadSettings, which also sets the house

@@ -13,6 +13,7 @@
 #include "cli/chart_command.h"
 #include "cli/db_command.h"
 #include "cli/orbs_command.h"
+#include "cli/pair_command.h"
 #include "cli/perfect_command.h"
 #include "cli/report_command.h"
 #include "cli/settings_command.h"
@@ -61,7 +62,14 @@ constexpr const char* kUsage =
     "       kelmcli report synastry [chart options] [the same with 2] [--sex2 m|f]\n"
     "                      [--sections LIST] [--orbs FILE] [--keys] [--json]\n"
     "         the relocation report for a new place; the partnership report of your\n"
-    "         chart and the partner's (the options with 2)\n";
+    "         chart and the partner's (the options with 2)\n"
+    "       kelmcli pair write [chart options] [--name TEXT] [--place TEXT] [the chart options\n"
+    "                          with 2] [--name2 TEXT] [--place2 TEXT] [--clockwise] [--out FILE]\n"
+    "         the pair-chart exchange file (default fkelmar.ini) of the inner chart (the first)\n"
+    "         and the outer chart (the options with 2); longitudes up to 360 east are taken\n"
+    "       kelmcli pair aspects FILE [--level 1..4] [--json]\n"
+    "         the aspects within the outer and the inner chart and between them, as the\n"
+    "         pair-chart viewer finds them at the level (default 1)\n";
 
 }  // namespace
 
@@ -114,6 +122,9 @@ int main(int argc, char** argv)
         }
         if (words.front() == "report") {
             return kelm::cli::runReportCommand(arguments);
+        }
+        if (words.front() == "pair") {
+            return kelm::cli::runPairCommand({words.begin() + 1, words.end()});
         }
         if (words.front() == "perfect") {
             return kelm::cli::runPerfectCommand(arguments);

@@ -1,6 +1,8 @@
 #include "platform/file_io.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/messages.h"
 
@@ -43,6 +45,13 @@ bool writeFileOrWarn(const std::string& fileName, std::string_view bytes)
         return false;
     }
     return true;
+}
+
+std::string fullPath(const std::string& fileName)
+{
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(fileName, error);
+    return error ? fileName : absolute.lexically_normal().string();
 }
 
 }  // namespace kelm

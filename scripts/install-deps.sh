@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config clang
   libswe-dev swe-basic-data swetest
-  qt6-base-dev qt6-base-dev-tools libgl-dev libglu1-mesa-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev libglu1-mesa-dev libqt6opengl6-dev
   qt6-translations-l10n
   libsimpleini-dev
   libsqlite3-dev tzdata libgweather-4-common

@@ -15,6 +15,7 @@
 #include "texts/catalog.h"
 #include "texts/natal_report.h"
 #include "texts/relocation_report.h"
+#include "texts/synastry_report.h"
 
 #ifndef KELM_DIST_DIR
 #error "KELM_DIST_DIR must name the directory of the runtime files"
@@ -128,6 +129,60 @@ Keys relocationKeys()
     return keys;
 }
 
+// Keys without a mark are your chart's, with "x" the partner's.
+Keys partnershipKeys()
+{
+    Keys keys{"0", "000", "010", "011", "012", "EL++", "EL+", "EL-", "EL--", "mmm"};
+    for (const std::string mark : {"", "x"}) {
+        for (int n = 1; n <= 12; ++n) {
+            keys.push_back(formatString("Az%02d", n) + mark);
+            keys.push_back(formatString("u07h%02d", n) + mark);
+        }
+        for (int n = 1; n <= 10; ++n) {
+            keys.push_back(formatString("H07p%02d", n) + mark);
+        }
+        keys.push_back("007" + mark);
+        for (int body = 1; body <= 11; ++body) {
+            for (int sign = 1; sign <= 12; ++sign) {
+                keys.push_back(formatString("p%02dz%02d", body, sign) + mark);
+            }
+        }
+    }
+    for (int yours = 1; yours <= 10; ++yours) {
+        for (int partner = 1; partner <= 10; ++partner) {
+            for (int angle : {0, 60, 90, 120, 180}) {
+                keys.push_back(makePairKey(yours, partner, angle));
+            }
+            keys.push_back(formatString("M%02dY%02d", yours, partner));
+        }
+    }
+    for (int house = 1; house <= 12; ++house) {
+        addRange(keys, formatString("h%02dp", house), 1, 10);
+    }
+    addRange(keys, "Np", 1, 16);
+    for (int first = 1; first <= 3; ++first) {
+        for (int second = 1; second <= 3; ++second) {
+            keys.push_back(formatString("MJ%dYJ%d", first, second));
+            keys.push_back(formatString("s%ds%d", first, second));
+        }
+    }
+    addRange(keys, "E", 0, 3, 1);
+    for (int first = 1; first <= 4; ++first) {
+        for (int second = 1; second <= 4; ++second) {
+            keys.push_back(formatString("S%dS%d", first, second));
+        }
+    }
+    for (int first = 0; first <= 3; ++first) {
+        for (int second = 0; second <= 3; ++second) {
+            keys.push_back(formatString("a%da%d", first, second));
+            if (first <= 2 && second <= 2 && first + second > 0) {
+                keys.push_back(formatString("m%dm%d", first, second));
+            }
+        }
+    }
+    return keys;
+}
+
 class ShippedCatalogTest : public testing::CoreTest {
 protected:
     // The catalog's source files copied from the runtime set; the index is
@@ -169,6 +224,11 @@ TEST_F(ShippedCatalogTest, NatalHasTextForEveryKeyOfTheNatalReport)
 TEST_F(ShippedCatalogTest, GeografHasTextForEveryKeyOfTheRelocationReport)
 {
     EXPECT_EQ(missingKeys(kRelocationCatalog, relocationKeys()), Keys{});
+}
+
+TEST_F(ShippedCatalogTest, WzaimHasTextForEveryKeyOfThePartnershipReport)
+{
+    EXPECT_EQ(missingKeys(kSynastryCatalog, partnershipKeys()), Keys{});
 }
 
 TEST_F(ShippedCatalogTest, DetiHasTextForEveryKeyOfTheChildReport)

@@ -19,7 +19,7 @@ std::vector<CommandEntry> sortedTable()
         {420, T::Frame, kBuilt, "chart entry dialog with the orb file of the level"},
         {201, T::Frame, kBuilt, "overlay of two charts"},
         {422, T::Frame, kBuilt, "overlay of two charts by level"},
-        {421, T::Frame, kLater, "pair-chart viewer"},
+        {421, T::Frame, kBuilt, "pair-chart viewer"},
         {423, T::Frame, kLater, "texts for a chart"},
         {424, T::Frame, kLater, "dialog of the Podvodny settings"},
         {425, T::Frame, kLater, "planets, signs, houses texts"},

@@ -25,6 +25,7 @@
 #include "app/frame/command_table.h"
 #include "app/frame/help_window.h"
 #include "app/frame/overlay_command.h"
+#include "app/frame/pair_chart_command.h"
 #include "app/frame/printer_settings.h"
 #include "app/frame/qt_menus.h"
 #include "app/frame/qt_text.h"
@@ -224,6 +225,7 @@ const std::map<int, MainWindow::FrameHandler>& MainWindow::frameHandlers()
         {kPrinterSettingsCommand, [](MainWindow& frame, int) { runPrinterSettings(frame.dialogParent()); }},
         {kOverlayChosenChartsCommand, [](MainWindow& frame, int id) { runOverlayCommand(frame, id); }},
         {kOverlayChosenChartsByLevelCommand, [](MainWindow& frame, int id) { runOverlayCommand(frame, id); }},
+        {kPairChartCommand, [](MainWindow& frame, int) { runPairChartCommand(frame, frame.winId()); }},
         {kExportProgramCommand, settings},
         {kNatalInterpretationCommand, interpretation},
         {kChildHoroscopeCommand, interpretation},
