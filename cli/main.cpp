@@ -9,6 +9,7 @@
 
 #include "cli/arguments.h"
 #include "cli/aspects_command.h"
+#include "cli/browse_command.h"
 #include "cli/catalog_command.h"
 #include "cli/chart_command.h"
 #include "cli/db_command.h"
@@ -63,6 +64,16 @@ constexpr const char* kUsage =
     "                      [--sections LIST] [--orbs FILE] [--keys] [--json]\n"
     "         the relocation report for a new place; the partnership report of your\n"
     "         chart and the partner's (the options with 2)\n"
+    "       kelmcli report chart-texts [chart options] [--orbs FILE] [--keys] [--json]\n"
+    "       kelmcli report horary [chart options] --subject S --object Q [--keys] [--json]\n"
+    "         the texts of the chart (\"Тексты по карте\"); the horary judgment of the\n"
+    "         question: the subject's house S and the matter Q counted from it (1..12)\n"
+    "       kelmcli browse planet B | sign Z | house H | planet-sign B Z | planet-house B H |\n"
+    "                      cusp-sign H Z | aspect A | aspect-planet A B\n"
+    "         the text of the browser dialogs (B: 1..11, 13 Chiron)\n"
+    "       kelmcli elective --from DATE --to DATE --bodies A,B [--aspects \"0 60 120\"]\n"
+    "                        [--tz H] [--step DAYS] [--json]\n"
+    "         when a perfecting aspect of bodies A and B (1..10) begins and is exact\n"
     "       kelmcli pair write [chart options] [--name TEXT] [--place TEXT] [the chart options\n"
     "                          with 2] [--name2 TEXT] [--place2 TEXT] [--clockwise] [--out FILE]\n"
     "         the pair-chart exchange file (default fkelmar.ini) of the inner chart (the first)\n"
@@ -119,6 +130,12 @@ int main(int argc, char** argv)
         }
         if (words.front() == "orbs") {
             return kelm::cli::runOrbsCommand({words.begin() + 1, words.end()});
+        }
+        if (words.front() == "browse") {
+            return kelm::cli::runBrowseCommand(arguments);
+        }
+        if (words.front() == "elective") {
+            return kelm::cli::runElectiveCommand(arguments);
         }
         if (words.front() == "report") {
             return kelm::cli::runReportCommand(arguments);

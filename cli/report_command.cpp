@@ -21,6 +21,7 @@
 #include "platform/messages.h"
 #include "platform/platform.h"
 #include "texts/catalog.h"
+#include "texts/chart_texts.h"
 #include "texts/interpretation.h"
 #include "texts/synastry_report.h"
 
@@ -349,6 +350,63 @@ int runSynastryReport(Arguments& arguments)
     return printCapturedReport(output, [&] { return runSynastry(yours, partner, options); });
 }
 
+int runChartTextsReport(Arguments& arguments)
+{
+    const ChartOptions chartOptions = takeChartOptions(arguments);
+    const PositionSwitches switches = takePositionSwitches(arguments);
+    const auto sex = takeSex(arguments, "--sex");
+    const auto orbs = arguments.takeOption("--orbs");
+    const ReportOutput output = takeReportOutput(arguments);
+    arguments.expectNoneLeft();
+    if (orbs && orbs->empty()) {
+        throw UsageError("--orbs: no file name");
+    }
+    const ChartRequest request = checkChartOptions(chartOptions);
+    loadSettingsIfPresent();
+    ChartRecord chart;
+    if (!computeChartOfSex(request, switches, sex, chart)) {
+        return 1;
+    }
+    // As in the chart's window: the orb file of its kind.
+    const std::string orbFile = orbs ? orbFileName(*orbs) : orbFileForKind(chart.chartKind);
+    return printCapturedReport(output, [&] { return runChartTexts(chart, orbFile); });
+}
+
+int takeHouseNumber(Arguments& arguments, const std::string& option)
+{
+    const auto value = arguments.takeOption(option);
+    if (!value) {
+        throw UsageError("horary: " + option + " N (1..12) is needed");
+    }
+    const int number = parseInteger(option, *value);
+    if (number < 1 || number > 12) {
+        throw UsageError(option + ": outside 1..12: '" + *value + "'");
+    }
+    return number;
+}
+
+int runHoraryReport(Arguments& arguments)
+{
+    const ChartOptions chartOptions = takeChartOptions(arguments);
+    const PositionSwitches switches = takePositionSwitches(arguments);
+    const auto sex = takeSex(arguments, "--sex");
+    HoraryQuestion question;
+    question.subject = takeHouseNumber(arguments, "--subject");
+    question.object = takeHouseNumber(arguments, "--object");
+    const ReportOutput output = takeReportOutput(arguments);
+    arguments.expectNoneLeft();
+    const ChartRequest request = checkChartOptions(chartOptions);
+    loadSettingsIfPresent();
+    ChartRecord chart;
+    if (!computeChartOfSex(request, switches, sex, chart)) {
+        return 1;
+    }
+    NatalReportOptions options;
+    options.orbFile = orbFileForKind(kInterpretationOrbSlot);
+    return printCapturedReport(output,
+                               [&] { return runInterpretation(kHoraryInterpretation, chart, options, question); });
+}
+
 }  // namespace
 
 int runReportCommand(Arguments& arguments)
@@ -366,8 +424,15 @@ int runReportCommand(Arguments& arguments)
     if (kindWord == "synastry") {
         return runSynastryReport(arguments);
     }
-    throw UsageError(kindWord ? "report: expected natal, child, relocation or synastry: '" + *kindWord + "'"
-                              : "report: expected natal, child, relocation or synastry");
+    if (kindWord == "chart-texts") {
+        return runChartTextsReport(arguments);
+    }
+    if (kindWord == "horary") {
+        return runHoraryReport(arguments);
+    }
+    constexpr const char* kKinds = "natal, child, relocation, synastry, chart-texts or horary";
+    throw UsageError(kindWord ? std::string("report: expected ") + kKinds + ": '" + *kindWord + "'"
+                              : std::string("report: expected ") + kKinds);
 }
 
 }  // namespace kelm::cli

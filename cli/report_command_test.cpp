@@ -171,8 +171,8 @@ TEST_F(ReportCommandTest, BadArgumentsAreNamed)
         const char* arguments;
         const char* message;
     } cases[] = {
-        {"report", "expected natal, child, relocation or synastry"},
-        {"report career --now", "expected natal, child, relocation or synastry: 'career'"},
+        {"report", "expected natal, child, relocation, synastry, chart-texts or horary"},
+        {"report career --now", "expected natal, child, relocation, synastry, chart-texts or horary: 'career'"},
         {"report natal --now --sections 13", "--sections"},
         {"report natal --now --sections 1,,2", "--sections"},
         {"report natal --now --sections 1,", "--sections"},

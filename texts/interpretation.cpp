@@ -21,15 +21,15 @@ void resetInterpretationState() { sectionChoice().reset(); }
 
 bool interpretationKindAvailable(int kind)
 {
-    return kind == kNatalInterpretation || kind == kChildHoroscope || kind == kRelocationInterpretation ||
-           kind == kFixedStarInterpretation || kind == kCareerOrientation;
+    return kind >= kNatalInterpretation && kind < kInterpretationKindCount;
 }
 
 std::string interpretationTitle(int kind) { return uiListItem(kind, "INTER"); }
 
-std::optional<std::string> runInterpretation(int kind, const ChartRecord& chart, const NatalReportOptions& options)
+std::optional<std::string> runInterpretation(int kind, const ChartRecord& chart, const NatalReportOptions& options,
+                                             const std::optional<HoraryQuestion>& question)
 {
-    if (!interpretationKindAvailable(kind)) {
+    if (!interpretationKindAvailable(kind) || (kind == kHoraryInterpretation && !question)) {
         return std::nullopt;
     }
     const std::string title = interpretationTitle(kind);
@@ -43,6 +43,8 @@ std::optional<std::string> runInterpretation(int kind, const ChartRecord& chart,
         childReport(chart, options);
     } else if (kind == kRelocationInterpretation) {
         relocationReport(chart, options);
+    } else if (kind == kHoraryInterpretation) {
+        horaryReport(chart, *question);
     }
     ReportWindow window;
     window.fileName = fileName;

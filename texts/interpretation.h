@@ -7,6 +7,7 @@
 #include <string>
 
 #include "chart/chart_record.h"
+#include "texts/horary_report.h"
 #include "texts/natal_report.h"
 
 namespace kelm {
@@ -21,8 +22,7 @@ enum InterpretationKind : int {
 };
 inline constexpr int kInterpretationKindCount = 6;
 
-// Whether the harness has what the kind needs: the horary kind needs its own
-// question dialog and judgment, which this harness does not hold yet.
+// Whether the harness has a generator for the kind (all six).
 bool interpretationKindAvailable(int kind);
 
 // The title of a kind: the item of the UI list INTER numbered by the kind.
@@ -30,11 +30,13 @@ std::string interpretationTitle(int kind);
 
 // Opens a report with the chart's header and the kind's title, runs the
 // kind's generator (the fixed-star and career kinds print the header only;
-// the relocation kind takes the chart already moved to its new place),
+// the relocation kind takes the chart already moved to its new place, the
+// horary kind the question asked, without which it writes nothing),
 // ends the report and shows it in a text window. Returns the report file;
 // none when the report could not be written (the warning has been shown) or
 // the kind is not available.
-std::optional<std::string> runInterpretation(int kind, const ChartRecord& chart, const NatalReportOptions& options);
+std::optional<std::string> runInterpretation(int kind, const ChartRecord& chart, const NatalReportOptions& options,
+                                             const std::optional<HoraryQuestion>& question = std::nullopt);
 
 // The sections chosen in the interpretation dialog during this run; kept in
 // memory only. None until the user first confirms the dialog.

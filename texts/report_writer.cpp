@@ -116,7 +116,9 @@ std::optional<std::string> createNumberedTemporaryFile()
     return created->name;
 }
 
-bool openReport(std::string& fileName, std::string_view headerLine)
+namespace {
+
+bool openReportFileOnly(std::string& fileName)
 {
     abandonReport();
     auto created = createNumberedFile();
@@ -132,9 +134,21 @@ bool openReport(std::string& fileName, std::string_view headerLine)
     openReportFile = {created->name, file};
     fileName = created->name;
     setReportSink(writeToReport);
+    return true;
+}
+
+}  // namespace
+
+bool openReport(std::string& fileName, std::string_view headerLine)
+{
+    if (!openReportFileOnly(fileName)) {
+        return false;
+    }
     printReportText(" " + uiText("Mark") + "\n " + std::string(headerLine) + "\n");
     return true;
 }
+
+bool openReportWithoutHeader(std::string& fileName) { return openReportFileOnly(fileName); }
 
 bool reportIsOpen() { return openReportFile.file != nullptr; }
 

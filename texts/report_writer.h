@@ -51,6 +51,9 @@ std::optional<std::string> createNumberedTemporaryFile();
 // warning of the UI text tmp, and false. A report still open is abandoned.
 bool openReport(std::string& fileName, std::string_view headerLine);
 
+// openReport for the texts the browsers show: the file holds the text only.
+bool openReportWithoutHeader(std::string& fileName);
+
 // Whether a report is open.
 bool reportIsOpen();
 

@@ -18,6 +18,7 @@
 #include "app/dialogs/chart/chart_entry_dialog.h"
 #include "app/dialogs/chart/town_dialogs.h"
 #include "app/dialogs/database/database_dialogs.h"
+#include "app/dialogs/reports/chart_text_dialogs.h"
 #include "app/dialogs/reports/interpretation_dialog.h"
 #include "app/dialogs/reports/synastry_dialog.h"
 #include "app/dialogs/settings/orb_dialogs.h"
@@ -189,6 +190,7 @@ const std::map<int, MainWindow::FrameHandler>& MainWindow::frameHandlers()
     const FrameHandler database = [](MainWindow& frame, int id) { runDatabaseCommand(frame, id); };
     const FrameHandler settings = [](MainWindow& frame, int id) { runSettingsCommand(frame, id); };
     const FrameHandler interpretation = [](MainWindow& frame, int id) { runInterpretationCommand(frame, id); };
+    const FrameHandler chartTexts = [](MainWindow& frame, int id) { runChartTextCommand(frame, id); };
     static const std::map<int, FrameHandler> handlers = {
         {kDialogHelpCommand, byMember<&MainWindow::showGeneralHelp>},
         {kOpenTextFileCommand, byMember<&MainWindow::openTextFileChosen>},
@@ -230,6 +232,14 @@ const std::map<int, MainWindow::FrameHandler>& MainWindow::frameHandlers()
         {kNatalInterpretationCommand, interpretation},
         {kChildHoroscopeCommand, interpretation},
         {kRelocationInterpretationCommand, interpretation},
+        {kHoraryInterpretationCommand, interpretation},
+        {kChartTextsChosenCommand, chartTexts},
+        {kPlanetBrowserCommand, chartTexts},
+        {kAspectBrowserCommand, chartTexts},
+        {kChartTextsActiveCommand, chartTexts},
+        {kElectiveCommand, chartTexts},
+        {kHoraryChartCommand, chartTexts},
+        {kHoraryActiveCommand, chartTexts},
         {kPartnershipCommand, [](MainWindow& frame, int) { runPartnershipCommand(frame); }},
         {kInterpretationCompositionCommand, interpretation},
     };

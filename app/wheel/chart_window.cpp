@@ -22,6 +22,7 @@
 
 #include "app/dialogs/common/keyed_dialog.h"
 #include "app/dialogs/reports/synastry_dialog.h"
+#include "texts/chart_texts.h"
 #include "app/frame/online_timer.h"
 #include "app/frame/printer_settings.h"
 #include "app/frame/qt_menus.h"
@@ -161,7 +162,8 @@ const std::vector<int>& chartWindowCommandIds()
 {
     static const std::vector<int> ids{
         kFirstChartHousesCommand, kSecondChartHousesCommand, kChangeKindCommand,
-        kOverlayCurrentChartCommand, kSaveChartAsCardCommand, kPartnershipReportCommand, kPrintChartCommand,
+        kOverlayCurrentChartCommand, kSaveChartAsCardCommand, kChartTextsCommand, kPartnershipReportCommand,
+        kPrintChartCommand,
         kAnimationCommand,
         kChangeOrbFileCommand, kWheelBySignsCommand, kWheelByHousesCommand, kAspectTableViewCommand,
         kDistributionViewCommand,
@@ -310,6 +312,9 @@ bool ChartWindow::handleCommand(int commandId)
         break;
     case kSaveChartAsCardCommand:
         saveAsCard();
+        break;
+    case kChartTextsCommand:
+        runChartTexts(chart_, orbFile_);
         break;
     case kPartnershipReportCommand:
         // The inner chart is yours, the outer one the partner's.

@@ -44,6 +44,7 @@ enum ChartWindowCommand : int {
     kChangeKindCommand = 2043,
     kOverlayCurrentChartCommand = 2046,
     kSaveChartAsCardCommand = 2048,
+    kChartTextsCommand = 2049,
     kPartnershipReportCommand = 2050,
     kAnimationCommand = 2058,
     kPrintChartCommand = 2054,

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "app/dialogs/chart/place_dialog.h"
+#include "app/dialogs/reports/chart_text_dialogs.h"
 #include "app/frame/qt_text.h"
 #include "app/frame/window_host.h"
 #include "app/wheel/chart_window.h"
@@ -178,10 +179,17 @@ void runInterpretationCommand(WindowHost& host, int commandId)
         }
         chart = *moved;
     }
+    std::optional<HoraryQuestion> question;
+    if (chosen.kind == kHoraryInterpretation) {
+        question = askHoraryQuestion(host.dialogParent());
+        if (!question) {
+            return;
+        }
+    }
     NatalReportOptions options;
     options.sectionMask = chosen.sectionMask;
     options.orbFile = orbFileForKind(kInterpretationOrbSlot);
-    runInterpretation(chosen.kind, chart, options);
+    runInterpretation(chosen.kind, chart, options, question);
 }
 
 }  // namespace kelm

@@ -56,10 +56,9 @@ TEST_F(InterpretationDialogTest, TheNatalCommandOffersEverySectionFirstAndRunsTh
     runWithDialog(frame, kNatalInterpretationCommand, [](InterpretationDialog& dialog) {
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Интерпретация"));
         EXPECT_EQ(dialog.kinds()->checkedId(), kNatalInterpretation);
-        // The horary kind needs its own question dialog.
-        EXPECT_TRUE(dialog.kinds()->button(kRelocationInterpretation)->isEnabled());
-        EXPECT_FALSE(dialog.kinds()->button(kHoraryInterpretation)->isEnabled());
-        EXPECT_TRUE(dialog.kinds()->button(kChildHoroscope)->isEnabled());
+        for (int kind = 0; kind < kInterpretationKindCount; ++kind) {
+            EXPECT_TRUE(dialog.kinds()->button(kind)->isEnabled()) << kind;
+        }
         ASSERT_NE(dialog.charts(), nullptr);
         EXPECT_EQ(dialog.charts()->count(), 2);
         EXPECT_EQ(dialog.charts()->currentIndex(), 1);  // the active window, the last opened

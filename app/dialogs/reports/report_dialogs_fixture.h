@@ -3,7 +3,11 @@
 // catalogs and orb files in the working directory, the settings and the
 // ephemeris loaded; reports are recorded by the test platform.
 
+#include <QApplication>
+#include <QTimer>
+#include <deque>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "app/test_support/shell_fixture.h"
@@ -12,6 +16,35 @@
 #include "chart/chart_state.h"
 
 namespace kelm::testing {
+
+// Answers the modal dialogs of a command one after the other: each step gets
+// the dialog that is open when its turn comes and closes it.
+class DialogSteps {
+public:
+    explicit DialogSteps(std::deque<std::function<void(QWidget&)>> steps) : steps_(std::move(steps))
+    {
+        timer_.setInterval(20);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (dialog == nullptr || steps_.empty() || dialog == last_) {
+                return;
+            }
+            last_ = dialog;
+            auto step = std::move(steps_.front());
+            steps_.pop_front();
+            step(*dialog);
+        });
+        timer_.start();
+    }
+    bool done() const { return steps_.empty(); }
+
+private:
+    std::deque<std::function<void(QWidget&)>> steps_;
+    QWidget* last_ = nullptr;
+    QTimer timer_;
+};
+
+
 
 class ReportDialogsTest : public ShellTest {
 protected:

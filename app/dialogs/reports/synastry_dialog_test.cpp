@@ -22,33 +22,6 @@
 namespace kelm {
 namespace {
 
-// Answers the modal dialogs of a command one after the other: each step gets
-// the dialog that is open when its turn comes and closes it.
-class DialogSteps {
-public:
-    explicit DialogSteps(std::deque<std::function<void(QWidget&)>> steps) : steps_(std::move(steps))
-    {
-        timer_.setInterval(20);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            QWidget* dialog = QApplication::activeModalWidget();
-            if (dialog == nullptr || steps_.empty() || dialog == last_) {
-                return;
-            }
-            last_ = dialog;
-            auto step = std::move(steps_.front());
-            steps_.pop_front();
-            step(*dialog);
-        });
-        timer_.start();
-    }
-    bool done() const { return steps_.empty(); }
-
-private:
-    std::deque<std::function<void(QWidget&)>> steps_;
-    QWidget* last_ = nullptr;
-    QTimer timer_;
-};
-
 using SynastryDialogTest = testing::ReportDialogsTest;
 
 TEST_F(SynastryDialogTest, ThePartnershipCommandAsksForTwoChartsThenTheParts)
@@ -58,7 +31,7 @@ TEST_F(SynastryDialogTest, ThePartnershipCommandAsksForTwoChartsThenTheParts)
     frame.openChartWindow(named("Анна", 0.0), "0.ao", "Анна");
     frame.openChartWindow(named("Борис", 3650.0), "0.ao", "Борис");
 
-    DialogSteps steps({
+    testing::DialogSteps steps({
         [](QWidget& widget) {
             auto* pair = qobject_cast<ChartPairDialog*>(&widget);
             ASSERT_NE(pair, nullptr);
@@ -92,7 +65,7 @@ TEST_F(SynastryDialogTest, APairWindowReadsItsInnerChartAsYours)
     frame.show();
     auto* pair = new ChartWindow(named("Борис", 3650.0), named("Анна", 0.0), "0.ao");
     frame.addChartWindow(pair);
-    DialogSteps steps({[](QWidget& widget) {
+    testing::DialogSteps steps({[](QWidget& widget) {
         auto* dialog = qobject_cast<SynastryDialog*>(&widget);
         ASSERT_NE(dialog, nullptr);
         dialog->accept();
@@ -111,7 +84,7 @@ TEST_F(SynastryDialogTest, TheRelocationCommandAsksForThePlaceThenReports)
     MainWindow frame;
     frame.show();
     frame.openChartWindow(named("Анна", 0.0), "0.ao", "Анна");
-    DialogSteps steps({
+    testing::DialogSteps steps({
         [](QWidget& widget) {
             auto* dialog = qobject_cast<InterpretationDialog*>(&widget);
             ASSERT_NE(dialog, nullptr);
