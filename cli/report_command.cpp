@@ -1,5 +1,6 @@
 #include "cli/report_command.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -9,6 +10,9 @@
 #include <sstream>
 #include <system_error>
 
+#include "analysis/analysis_command.h"
+#include "analysis/dignities.h"
+#include "analysis/structure_report.h"
 #include "chart/chart_settings.h"
 #include "chart/orb_set.h"
 #include "chart/relocation.h"
@@ -23,6 +27,7 @@
 #include "texts/catalog.h"
 #include "texts/chart_texts.h"
 #include "texts/interpretation.h"
+#include "texts/rulership_chains.h"
 #include "texts/synastry_report.h"
 
 namespace kelm::cli {
@@ -78,7 +83,8 @@ std::vector<std::string> splitLines(const std::string& text)
     return lines;
 }
 
-std::string reportAsJson(const std::string& title, const std::string& text, const std::vector<KeyLookup>& keys)
+std::string reportAsJson(const std::string& title, const std::string& text, const std::vector<KeyLookup>& keys,
+                         const std::string& numbers)
 {
     std::string json = "{\"title\":" + jsonString(title) + ",\"lines\":[";
     const std::vector<std::string> lines = splitLines(text);
@@ -90,7 +96,11 @@ std::string reportAsJson(const std::string& title, const std::string& text, cons
         json += std::string(i ? "," : "") + "{\"key\":" + jsonString(keys[i].key) +
                 ",\"found\":" + (keys[i].found ? "true" : "false") + "}";
     }
-    return json + "]}\n";
+    json += "]";
+    if (!numbers.empty()) {
+        json += ",\"numbers\":" + numbers;
+    }
+    return json + "}\n";
 }
 
 }  // namespace
@@ -166,7 +176,8 @@ void loadSettingsIfPresent()
 
 // Runs the report with the text window taken away, then prints it (or its
 // keys) and removes the report file.
-int printCapturedReport(const ReportOutput& output, const std::function<std::optional<std::string>()>& write)
+int printCapturedReport(const ReportOutput& output, const std::function<std::optional<std::string>()>& write,
+                        const std::string& numbers = {})
 {
     ReportCapture capture(platform());
     startKeyLog();
@@ -190,7 +201,7 @@ int printCapturedReport(const ReportOutput& output, const std::function<std::opt
             std::printf("%s\t%d\n", lookup.key.c_str(), lookup.found ? 1 : 0);
         }
     } else if (output.json) {
-        std::fputs(reportAsJson(capture.shown()->title, *text, lookups).c_str(), stdout);
+        std::fputs(reportAsJson(capture.shown()->title, *text, lookups, numbers).c_str(), stdout);
     } else {
         std::fwrite(text->data(), 1, text->size(), stdout);
     }
@@ -350,6 +361,107 @@ int runSynastryReport(Arguments& arguments)
     return printCapturedReport(output, [&] { return runSynastry(yours, partner, options); });
 }
 
+// --- the analysis reports ------------------------------------------------------
+
+template <typename T, std::size_t N>
+std::string jsonArray(const std::array<T, N>& values, std::size_t from = 0)
+{
+    std::string json = "[";
+    for (std::size_t i = from; i < N; ++i) {
+        json += (i > from ? "," : "") + std::to_string(values[i]);
+    }
+    return json + "]";
+}
+
+std::string jsonList(const std::vector<int>& values)
+{
+    std::string json = "[";
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        json += (i ? "," : "") + std::to_string(values[i]);
+    }
+    return json + "]";
+}
+
+std::string balanceJson(const BalanceCounts& counts, const std::vector<int>& synthetic)
+{
+    return "{\"crosses\":" + jsonArray(counts.crosses) + ",\"elements\":" + jsonArray(counts.elements) +
+           ",\"axes\":" + jsonArray(counts.axes) + ",\"zones\":" + jsonArray(counts.zones) +
+           ",\"syntheticSigns\":" + jsonList(synthetic) + "}";
+}
+
+// The counters, scores, decans and chains of the structure report.
+std::string structureNumbers(const ChartRecord& chart)
+{
+    const StructureFacts facts = structureFacts(chart);
+    std::string json = "{\"septener\":" + balanceJson(facts.septener, facts.syntheticSeptener) +
+                       ",\"all\":" + balanceJson(facts.all, facts.syntheticAll) +
+                       ",\"scores\":" + jsonArray(facts.all.score, 1) + ",\"decans\":" + jsonArray(facts.all.decans, 1) +
+                       ",\"chains\":[";
+    const ChartSummary summary = summarizeChart(chart);
+    std::array<int, kMaxChainBodies + 1> signs{};
+    for (int body = 1; body <= kPlanetCount; ++body) {
+        signs[static_cast<std::size_t>(body)] = summary.sign.at(static_cast<std::size_t>(body));
+    }
+    for (int selector = 0; selector < 4; ++selector) {
+        const auto rulers = static_cast<RulerSelector>(selector);
+        const RulershipChains chains = buildRulershipChains(rulers, selector & 1 ? kPlanetCount : 7, signs);
+        json += std::string(selector ? "," : "") + "{\"selector\":" + std::to_string(selector) +
+                ",\"chainOf\":" + jsonList(std::vector<int>(chains.chainOf.begin() + 1,
+                                                             chains.chainOf.begin() + 1 + chains.bodyCount)) +
+                ",\"centres\":[";
+        for (std::size_t c = 0; c < chains.centres.size(); ++c) {
+            json += (c ? "," : "") + jsonList(rulershipCycle(chains.centres[c], rulers, signs));
+        }
+        json += "]}";
+    }
+    return json + "]}";
+}
+
+// P, M and P - M of each planet, and the totals.
+std::string dignityNumbers(const ChartRecord& chart)
+{
+    const PlanetaryRulers rulers = planetaryRulers(chart);
+    const auto scores = dignityScores(chart, rulers);
+    std::string json = "{\"dayRuler\":" + std::to_string(rulers.dayRuler) +
+                       ",\"hourRuler\":" + std::to_string(rulers.hourRuler) + ",\"planets\":[";
+    int plus = 0, minus = 0;
+    for (int l = 1; l <= kPlanetCount; ++l) {
+        const DignityScore& score = scores[static_cast<std::size_t>(l)];
+        json += std::string(l > 1 ? "," : "") + "{\"body\":" + std::to_string(l) +
+                ",\"plus\":" + std::to_string(score.plus) + ",\"minus\":" + std::to_string(score.minus) +
+                ",\"total\":" + std::to_string(score.total()) + "}";
+        plus += score.plus;
+        minus += score.minus;
+    }
+    return json + "],\"plus\":" + std::to_string(plus) + ",\"minus\":" + std::to_string(minus) +
+           ",\"total\":" + std::to_string(plus - minus) + "}";
+}
+
+int runAnalysisReport(Arguments& arguments, int command)
+{
+    const ChartOptions chartOptions = takeChartOptions(arguments);
+    const PositionSwitches switches = takePositionSwitches(arguments);
+    const auto sex = takeSex(arguments, "--sex");
+    const ReportOutput output = takeReportOutput(arguments);
+    arguments.expectNoneLeft();
+    const ChartRequest request = checkChartOptions(chartOptions);
+
+    loadSettingsIfPresent();
+    ChartRecord chart;
+    if (!computeChartOfSex(request, switches, sex, chart)) {
+        return 1;
+    }
+    AnalysisOptions options;
+    options.orbFile = orbFileForKind(chart.chartKind);
+    std::string numbers;
+    if (output.json && command == kStructureCommand) {
+        numbers = structureNumbers(chart);
+    } else if (output.json && command == kDignitiesCommand) {
+        numbers = dignityNumbers(chart);
+    }
+    return printCapturedReport(output, [&] { return runAnalysisCommand(command, chart, options); }, numbers);
+}
+
 int runChartTextsReport(Arguments& arguments)
 {
     const ChartOptions chartOptions = takeChartOptions(arguments);
@@ -411,6 +523,12 @@ int runHoraryReport(Arguments& arguments)
 
 int runReportCommand(Arguments& arguments)
 {
+    static const std::pair<const char*, int> kAnalysisReports[] = {
+        {"structure", kStructureCommand},   {"dignities", kDignitiesCommand},
+        {"stars", kFixedStarsCommand},      {"degrees", kDegreesCommand},
+        {"asteroids", kAsteroidsCommand},   {"transneptunian", kTransneptunianCommand},
+        {"midpoints", kMidpointsCommand},
+    };
     const auto kindWord = arguments.takeLeadingWord();
     if (kindWord == "natal") {
         return runNatalReport(arguments, kNatalInterpretation);
@@ -430,9 +548,14 @@ int runReportCommand(Arguments& arguments)
     if (kindWord == "horary") {
         return runHoraryReport(arguments);
     }
-    constexpr const char* kKinds = "natal, child, relocation, synastry, chart-texts or horary";
-    throw UsageError(kindWord ? std::string("report: expected ") + kKinds + ": '" + *kindWord + "'"
-                              : std::string("report: expected ") + kKinds);
+    for (const auto& [word, command] : kAnalysisReports) {
+        if (kindWord == word) {
+            return runAnalysisReport(arguments, command);
+        }
+    }
+    const std::string expected = "report: expected natal, child, relocation, synastry, chart-texts, horary, structure, "
+                                 "dignities, stars, degrees, asteroids, transneptunian or midpoints";
+    throw UsageError(kindWord ? expected + ": '" + *kindWord + "'" : expected);
 }
 
 }  // namespace kelm::cli

@@ -10,6 +10,8 @@
 //   kelmcli report synastry [chart options] [the same options with 2]
 //                  [--sex m|f] [--sex2 m|f] [--sections all|LIST]
 //                  [--orbs FILE] [--keys] [--json]
+//   kelmcli report structure|dignities|stars|degrees|asteroids|transneptunian|midpoints
+//                  [chart options] [--sex m|f] [--keys] [--json]
 //
 // The report is written as the program writes it (report file, catalog of
 // the working directory, aspects under the orb file of the interpretation
@@ -20,7 +22,12 @@
 // town's at that moment; --to-tz, else the chart's own, with coordinates).
 // --keys prints instead every catalog key the generator looked up, in order,
 // a tab and 1 when the catalog had text for it, else 0. --json prints
-// {"title", "lines", "keys"}.
+// {"title", "lines", "keys"}; for the structure and dignity reports also
+// "numbers": the counters, scores, decans and chains of the structure report
+// ({"septener", "all", "scores", "decans", "chains"}), the day and hour
+// rulers and the plus, minus and total of each planet of the dignities.
+// The analysis reports read the aspect figures under the orb file of the
+// chart's kind, and the catalogs of the working directory.
 
 #include "cli/arguments.h"
 

@@ -171,8 +171,8 @@ TEST_F(ReportCommandTest, BadArgumentsAreNamed)
         const char* arguments;
         const char* message;
     } cases[] = {
-        {"report", "expected natal, child, relocation, synastry, chart-texts or horary"},
-        {"report career --now", "expected natal, child, relocation, synastry, chart-texts or horary: 'career'"},
+        {"report", "expected natal, child, relocation, synastry, chart-texts, horary, structure"},
+        {"report career --now", "asteroids, transneptunian or midpoints: 'career'"},
         {"report natal --now --sections 13", "--sections"},
         {"report natal --now --sections 1,,2", "--sections"},
         {"report natal --now --sections 1,", "--sections"},
@@ -254,6 +254,51 @@ TEST(SectionList, ReadsBitNumbers)
     EXPECT_THROW(parseSectionList(""), UsageError);
     EXPECT_THROW(parseSectionList("a"), UsageError);
     EXPECT_THROW(parseSectionList("-1"), UsageError);
+}
+
+// The analysis reports of the Moscow chart (positions above).
+TEST_F(ReportCommandTest, StructureNumbersFollowFromThePositions)
+{
+    const auto result =
+        runProgramForResult(inScratch(scratch_, std::string("report structure ") + kMoscow1990 + " --json"));
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    // Crosses of all ten: cardinal Mars, Jupiter, Saturn, Uranus, Neptune;
+    // fixed Venus, Pluto; mutable Sun, Moon, Mercury. Elements fire 1, earth
+    // 4, air 2, water 3. Ten planets by rulership: five centres, each a
+    // planet in its own sign, in the order the walks from the Sun on find
+    // them: Mercury (Gemini, from the Sun), Saturn (Capricorn, from the Moon
+    // in Pisces by Neptune in Capricorn), Venus (Taurus), Mars (Aries),
+    // Pluto (Scorpio).
+    EXPECT_NE(result.output.find("\"all\":{\"crosses\":[5,2,3],\"elements\":[1,4,2,3]"), std::string::npos)
+        << result.output;
+    EXPECT_NE(result.output.find("{\"selector\":1,\"chainOf\":"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("\"centres\":[[3],[7],[4],[5],[10]]}"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("\"Структура гороскопа\""), std::string::npos) << result.output;
+}
+
+TEST_F(ReportCommandTest, AnalysisReportsOfARealChart)
+{
+    // 15 June 1990 was a Friday: Venus rules the day.
+    auto result = runProgramForResult(inScratch(scratch_, std::string("report dignities ") + kMoscow1990 + " --json"));
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_NE(result.output.find("\"dayRuler\":4,"), std::string::npos) << result.output;
+    // Aldebaran (69.79 in 2000 from swetest -pf -xfAldebaran, 50 seconds of
+    // arc a year less in 1990: 69.65) is 0.46 degrees (0 deg 27 min) before
+    // the Midheaven at 70.116.
+    result = runProgramForResult(inScratch(scratch_, std::string("report stars ") + kMoscow1990));
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_NE(result.output.find(" `Альдебаран`  0.86 зв.вел. в 09Ge39\n `MC` (орбис=+0.27)\n"), std::string::npos)
+        << result.output;
+    // The Sun at 83.99: degree 84, the 24th of Gemini.
+    result = runProgramForResult(inScratch(scratch_, std::string("report degrees ") + kMoscow1990));
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_NE(result.output.find(" `Солнце`  Близнецы 24 град. -\n"), std::string::npos) << result.output;
+    for (const char* kind : {"asteroids", "transneptunian", "midpoints"}) {
+        result = runProgramForResult(inScratch(scratch_, std::string("report ") + kind + " " + kMoscow1990));
+        EXPECT_EQ(result.exitCode, 0) << kind << result.output;
+    }
+    result = runProgramForResult(inScratch(scratch_, "report tattvas " + std::string(kMoscow1990)));
+    EXPECT_EQ(result.exitCode, 2) << result.output;
 }
 
 }  // namespace

@@ -321,6 +321,9 @@ REC Рецепции:
 PHear Планеты в слышащих знаках:
 ctzts Таблица зодиакальных точек
 *
+* Transneptunian points by slot 1..8 of swkelm.ctl.
+TNP Купидон/Аид/Зевс/Кронос/Аполлон/Адмет/Вулкан/Посейдон
+*
 * Asteroid report: name[body code]; 16-20 are the library's own bodies,
 * 10000 + n the numbered minor planet n.
 ASw Фол[16]/Церера[17]/Паллада[18]/Юнона[19]/Веста[20]/Астрея[10005]/@

@@ -650,6 +650,14 @@ std::optional<std::string> printLookedUpText()
     return value;
 }
 
+void hideLookedUpLine(std::size_t index)
+{
+    std::vector<std::string>& lines = current().resultList;
+    if (index < lines.size()) {
+        lines[index].insert(0, 1, '#');
+    }
+}
+
 std::optional<std::string> printText(std::string_view key)
 {
     lookupText(key);

@@ -98,6 +98,10 @@ std::size_t countText(std::string_view key);
 // follows a text that had any line. Returns the value of the last "=" line.
 std::optional<std::string> printLookedUpText();
 
+// Turns line `index` of the last lookup into a hidden line ('#' put before
+// it), so that printLookedUpText leaves it out (a star entry's data line).
+void hideLookedUpLine(std::size_t index);
+
 // lookupText, then printLookedUpText.
 std::optional<std::string> printText(std::string_view key);
 

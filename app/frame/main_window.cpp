@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "analysis/analysis_command.h"
+#include "analysis/fixed_stars.h"
 #include "app/dialogs/catalog/catalog_editor_dialog.h"
 #include "app/dialogs/chart/chart_entry_dialog.h"
 #include "app/dialogs/chart/town_dialogs.h"
@@ -52,6 +54,11 @@
 
 namespace kelm {
 namespace {
+
+// Frame commands of the analysis reports.
+constexpr int kCurrentChartStarsCommand = 906;
+constexpr int kStarCatalogCommand = 820;
+constexpr int kDegreeCatalogCommand = 823;
 
 constexpr int kScreenHeightReserve = 25;  // pixels the frame leaves free below it
 constexpr double kStatusFontScale = 0.8;
@@ -242,6 +249,11 @@ const std::map<int, MainWindow::FrameHandler>& MainWindow::frameHandlers()
         {kHoraryActiveCommand, chartTexts},
         {kPartnershipCommand, [](MainWindow& frame, int) { runPartnershipCommand(frame); }},
         {kInterpretationCompositionCommand, interpretation},
+        // The fixed stars of the current chart, and the listings of the star
+        // and degree catalogs (double-click edits the entry of a line).
+        {kCurrentChartStarsCommand, [](MainWindow&, int) { runAnalysisCommand(kFixedStarsCommand, currentChart()); }},
+        {kStarCatalogCommand, [](MainWindow&, int) { starCatalogListing(currentChart().calcJd); }},
+        {kDegreeCatalogCommand, [](MainWindow&, int) { degreeCatalogListing(); }},
     };
     return handlers;
 }

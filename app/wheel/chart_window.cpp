@@ -1,5 +1,7 @@
 #include "app/wheel/chart_window.h"
 
+#include <cmath>
+
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -20,6 +22,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "analysis/analysis_command.h"
+#include "analysis/fixed_stars.h"
 #include "app/dialogs/common/keyed_dialog.h"
 #include "app/dialogs/reports/synastry_dialog.h"
 #include "texts/chart_texts.h"
@@ -161,6 +165,8 @@ std::string stepText(int step)
 const std::vector<int>& chartWindowCommandIds()
 {
     static const std::vector<int> ids{
+        kStructureReportCommand, kStarReportCommand, kAsteroidReportCommand, kTransneptunianReportCommand,
+        kDegreeReportCommand, kMidpointReportCommand, kDignityReportCommand,
         kFirstChartHousesCommand, kSecondChartHousesCommand, kChangeKindCommand,
         kOverlayCurrentChartCommand, kSaveChartAsCardCommand, kChartTextsCommand, kPartnershipReportCommand,
         kPrintChartCommand,
@@ -298,6 +304,15 @@ bool ChartWindow::handleCommand(int commandId)
         return false;
     }
     switch (commandId) {
+    case kStructureReportCommand:
+    case kStarReportCommand:
+    case kAsteroidReportCommand:
+    case kTransneptunianReportCommand:
+    case kDegreeReportCommand:
+    case kMidpointReportCommand:
+    case kDignityReportCommand:
+        runAnalysisCommand(commandId, chart_, AnalysisOptions{orbFile_});
+        break;
     case kFirstChartHousesCommand:
         chooseHouseSystem(1);
         break;
@@ -623,6 +638,15 @@ wheel::WheelDrawing ChartWindow::wheelDrawing(const QRectF& area) const
     input.centre = wheel::WheelPoint{area.center().x(), area.center().y()};
     input.options = wheel::wheelOptionsFromSettings();
     input.steadyBodyLevels = kSteadyBodyLevels;
+    if (input.options.fixedStars) {
+        // The stars move by precession only: read the catalog again when
+        // the moment has moved by a day.
+        if (!starCacheJd_ || std::fabs(*starCacheJd_ - chart_.calcJd) > 1.0) {
+            starCache_ = catalogStarLongitudes(chart_.calcJd);
+            starCacheJd_ = chart_.calcJd;
+        }
+        input.fixedStarLongitudes = starCache_;
+    }
     if (view_ == View::Distribution && !pair_) {
         input.degreeValues = wheel::degreeDistribution(chart_, orbSet_, programOptions().maskA);
     }

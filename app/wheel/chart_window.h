@@ -39,6 +39,12 @@ inline constexpr std::size_t kWindowOrbFileMaxChars = 78;
 
 // The chart-window commands (context menu MKART) the window carries out.
 enum ChartWindowCommand : int {
+    kStructureReportCommand = 2003,
+    kStarReportCommand = 2004,
+    kAsteroidReportCommand = 2005,
+    kTransneptunianReportCommand = 2006,
+    kDegreeReportCommand = 2008,
+    kMidpointReportCommand = 2010,
     kFirstChartHousesCommand = 2021,
     kSecondChartHousesCommand = 2022,
     kChangeKindCommand = 2043,
@@ -49,6 +55,7 @@ enum ChartWindowCommand : int {
     kAnimationCommand = 2058,
     kPrintChartCommand = 2054,
     kChangeOrbFileCommand = 2057,
+    kDignityReportCommand = 2061,
     kWheelBySignsCommand = 2100,
     kWheelByHousesCommand = 2101,
     kAspectTableViewCommand = 2102,
@@ -189,6 +196,9 @@ private:
     std::vector<std::pair<QAction*, int>> stepActions_;  // the tool bar's moves and their step
     QWidget* wheelView_ = nullptr;
     View view_ = View::Wheel;
+    // The fixed stars of the wheel (option byte 52) and the moment they are for.
+    mutable std::vector<double> starCache_;
+    mutable std::optional<double> starCacheJd_;
 };
 
 // For the settings dialogs: every open chart window of the frame computes

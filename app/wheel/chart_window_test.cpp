@@ -267,6 +267,21 @@ TEST_F(ChartWindowTest, ViewsOfTheWindowAndTheAspectTableOfTheSettings)
     programOptions().optionBytes[wheel::kOptAspectTable] = 0;
 }
 
+TEST_F(ChartWindowTest, AnalysisReportsOfTheWindowsChart)
+{
+    ChartWindow window(natalChart("Anna", 1990), "square.ao");
+    for (const int command : {kStructureReportCommand, kDignityReportCommand, kMidpointReportCommand}) {
+        ASSERT_TRUE(window.handleCommand(command)) << command;
+    }
+    ASSERT_EQ(platform_.shownReports.size(), 3U);
+    EXPECT_EQ(platform_.shownReports[0].title, "Структура гороскопа");
+    EXPECT_EQ(platform_.shownReports[0].tag, "AstroS");
+    EXPECT_EQ(platform_.shownReports[1].title, "Достоинства и слабости планет");
+    const std::string text = scratch_.readFile(platform_.shownReports[1].fileName);
+    EXPECT_NE(text.find("\nИТОГО "), std::string::npos) << text;
+    EXPECT_EQ(platform_.shownReports[2].tag, "Midp");
+}
+
 TEST_F(ChartWindowTest, ChangingTheOrbFileRecomputesTheMatrix)
 {
     ChartWindow window(natalChart("Test", 1990), "missing.ao");

@@ -258,6 +258,7 @@ public:
     QCheckBox* bodyRingFillBox() const { return bodyRingFill_; }
     // Option byte 15: every chart window shows the table of its aspects.
     QCheckBox* aspectTableBox() const { return aspectTable_; }
+    QCheckBox* fixedStarsBox() const { return fixedStars_; }
     // Option byte 22: the font of the text windows, an item of the UI list Shr.
     QComboBox* textFontBox() const { return textFont_; }
     QComboBox* zodiacFillBox() const { return zodiacFill_; }
@@ -279,6 +280,7 @@ private:
     QCheckBox* degreeNumbers_;
     QCheckBox* bodyRingFill_;
     QCheckBox* aspectTable_;
+    QCheckBox* fixedStars_;
     QComboBox* zodiacFill_;
     QComboBox* houseFill_;
     QComboBox* textFont_;

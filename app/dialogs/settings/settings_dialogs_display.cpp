@@ -242,6 +242,7 @@ GraphicsDialog::GraphicsDialog(QWidget* parent) : KeyedDialog(kGraphicsDialogKey
     degreeNumbers_ = checkBoxOf("Градусы планет и куспидов", wheel::kOptDegreeNumbers, this);
     bodyRingFill_ = checkBoxOf("Заливка кольца планет", wheel::kOptFillBodyRing, this);
     aspectTable_ = checkBoxOf("Таблица аспектов рядом с кругом", wheel::kOptAspectTable, this);
+    fixedStars_ = checkBoxOf("Неподвижные звезды вокруг круга", wheel::kOptFixedStars, this);
     zodiacFill_ = comboOf({"нет", "бледная", "размытая", "плотная"}, optionByte(wheel::kOptZodiacFillOnScreen), this);
     houseFill_ = comboOf({"нет", "как у знаков", "одним цветом"}, optionByte(wheel::kOptHouseFill), this);
     textFont_ = comboOf(textFontFaces(), optionByte(kOptTextFontFace), this);
@@ -266,6 +267,7 @@ GraphicsDialog::GraphicsDialog(QWidget* parent) : KeyedDialog(kGraphicsDialogKey
     layout->addWidget(degreeNumbers_);
     layout->addWidget(bodyRingFill_);
     layout->addWidget(aspectTable_);
+    layout->addWidget(fixedStars_);
     layout->addWidget(addStandardButtons());
     updateOrigin();
 }
@@ -290,6 +292,7 @@ void GraphicsDialog::accept()
     bytes[wheel::kOptDegreeNumbers] = flag(degreeNumbers_->isChecked());
     bytes[wheel::kOptFillBodyRing] = flag(bodyRingFill_->isChecked());
     bytes[wheel::kOptAspectTable] = flag(aspectTable_->isChecked());
+    bytes[wheel::kOptFixedStars] = flag(fixedStars_->isChecked());
     bytes[wheel::kOptZodiacFillOnScreen] = comboValue(*zodiacFill_);
     bytes[wheel::kOptHouseFill] = comboValue(*houseFill_);
     if (textFont_->count() > 0) {
