@@ -13,6 +13,8 @@
 #include "platform/text_format.h"
 #include "testing/core_test.h"
 #include "texts/catalog.h"
+#include "texts/chart_texts.h"
+#include "texts/horary_report.h"
 #include "texts/natal_report.h"
 #include "texts/relocation_report.h"
 #include "texts/synastry_report.h"
@@ -183,6 +185,89 @@ Keys partnershipKeys()
     return keys;
 }
 
+// The aspect angles of the shipped orb files and of the UI list Asp.
+constexpr int kTextAngles[] = {0, 30, 45, 60, 72, 90, 120, 135, 144, 150, 180};
+
+// "Тексты по карте": bodies 1..10 and Chiron.
+Keys chartTextKeys()
+{
+    Keys keys{"0"};
+    std::vector<int> bodies{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 13};
+    for (int body : bodies) {
+        for (int n = 1; n <= 12; ++n) {
+            keys.push_back(formatString("p%02dz%02d", body, n));
+            keys.push_back(formatString("h%02dp%02d", n, body));
+        }
+    }
+    for (int house = 1; house <= 12; ++house) {
+        addRange(keys, formatString("h%02dz", house), 1, 12);
+    }
+    for (int angle : kTextAngles) {
+        keys.push_back(formatString("a%03d", angle));
+        for (int body : bodies) {
+            keys.push_back(formatString("a%03dp%02d", angle, body));
+        }
+    }
+    return keys;
+}
+
+// The browsers' twelve bodies: 1..11 and Chiron.
+std::vector<int> browserBodies()
+{
+    std::vector<int> bodies;
+    for (int position = 0; position < 12; ++position) {
+        bodies.push_back(browserBody(position));
+    }
+    return bodies;
+}
+
+Keys planetBrowserKeys()
+{
+    Keys keys;
+    for (int body : browserBodies()) {
+        keys.push_back(formatString("p%02d", body));
+        for (int sign = 1; sign <= 12; ++sign) {
+            keys.push_back(formatString("p%02dz%02d", body, sign));
+        }
+    }
+    return keys;
+}
+
+Keys houseBrowserKeys()
+{
+    Keys keys;
+    for (int house = 1; house <= 12; ++house) {
+        keys.push_back(formatString("h%02d", house));
+        for (int body : browserBodies()) {
+            keys.push_back(formatString("h%02dp%02d", house, body));
+        }
+        addRange(keys, formatString("h%02dz", house), 1, 12);
+    }
+    return keys;
+}
+
+Keys aspectBrowserKeys()
+{
+    Keys keys;
+    for (int angle : kTextAngles) {
+        keys.push_back(formatString("a%03d", angle));
+        for (int body : browserBodies()) {
+            keys.push_back(formatString("a%03dp%02d", angle, body));
+        }
+    }
+    return keys;
+}
+
+Keys horaryKeys()
+{
+    Keys keys{"0", "A03", "A27", "UU-", "UU+-", "UU++", "L--", "L+-", "L++", "Lnot", "NoAn", "uSr", "uPr"};
+    addRange(keys, "S", 1, 12);
+    addRange(keys, "P", 1, 12);
+    addRange(keys, "MH", 1, 10);
+    addRange(keys, "LH", 1, 10);
+    return keys;
+}
+
 class ShippedCatalogTest : public testing::CoreTest {
 protected:
     // The catalog's source files copied from the runtime set; the index is
@@ -229,6 +314,18 @@ TEST_F(ShippedCatalogTest, GeografHasTextForEveryKeyOfTheRelocationReport)
 TEST_F(ShippedCatalogTest, WzaimHasTextForEveryKeyOfThePartnershipReport)
 {
     EXPECT_EQ(missingKeys(kSynastryCatalog, partnershipKeys()), Keys{});
+}
+
+TEST_F(ShippedCatalogTest, TheChartTextsBrowsersAndHoraryCatalogsAreComplete)
+{
+    EXPECT_EQ(missingKeys(kChartTextsCatalog, chartTextKeys()), Keys{});
+    EXPECT_EQ(missingKeys("p-plan", planetBrowserKeys()), Keys{});
+    EXPECT_EQ(missingKeys("p-doma", houseBrowserKeys()), Keys{});
+    Keys signs;
+    addRange(signs, "z", 1, 12);
+    EXPECT_EQ(missingKeys("p-arh", signs), Keys{});
+    EXPECT_EQ(missingKeys("p-asp", aspectBrowserKeys()), Keys{});
+    EXPECT_EQ(missingKeys(kHoraryCatalog, horaryKeys()), Keys{});
 }
 
 TEST_F(ShippedCatalogTest, DetiHasTextForEveryKeyOfTheChildReport)
