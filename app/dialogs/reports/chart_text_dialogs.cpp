@@ -60,10 +60,16 @@ QPushButton* addButton(QLayout* layout, const char* caption, QWidget* parent)
     return button;
 }
 
-// Shows a browser text; the captions of the buttons title the windows.
-void browse(BrowserText text, int first, int second, const char* caption)
+// Shows a browser text in a window titled with the button and the items
+// chosen ("Планета в знаке: Солнце, Овен").
+void browse(BrowserText text, int first, int second, const char* caption, const QString& items)
 {
-    showBrowserText(text, first, second, caption);
+    showBrowserText(text, first, second, std::string(caption) + ": " + utf8(items));
+}
+
+QString itemText(const QListWidget* list)
+{
+    return list->currentItem() != nullptr ? list->currentItem()->text() : QString();
 }
 
 std::optional<int> itemNumber(const QComboBox* box)
@@ -190,19 +196,23 @@ PlanetBrowserDialog::PlanetBrowserDialog(QWidget* parent) : KeyedDialog(kPlanetB
         ++index;
         const BrowserText text = spec.text;
         const char* caption = spec.caption;
-        connect(button, &QPushButton::clicked, this, [=] {
+        connect(button, &QPushButton::clicked, this, [=, this] {
             const bool needsBody = text == BrowserText::Planet || text == BrowserText::PlanetInSign ||
                                    text == BrowserText::PlanetInHouse;
             if (needsBody && body() == 0) {
                 return;  // no planet chosen
             }
+            const QString planet = itemText(planets_);
+            const QString signName = itemText(signs_);
+            const QString houseName = itemText(houses_);
+            const QString both = QStringLiteral("%1, %2");
             switch (text) {
-            case BrowserText::Planet: browse(text, body(), 0, caption); break;
-            case BrowserText::PlanetInSign: browse(text, body(), sign(), caption); break;
-            case BrowserText::House: browse(text, house(), 0, caption); break;
-            case BrowserText::Sign: browse(text, sign(), 0, caption); break;
-            case BrowserText::PlanetInHouse: browse(text, house(), body(), caption); break;
-            case BrowserText::CuspInSign: browse(text, house(), sign(), caption); break;
+            case BrowserText::Planet: browse(text, body(), 0, caption, planet); break;
+            case BrowserText::PlanetInSign: browse(text, body(), sign(), caption, both.arg(planet, signName)); break;
+            case BrowserText::House: browse(text, house(), 0, caption, houseName); break;
+            case BrowserText::Sign: browse(text, sign(), 0, caption, signName); break;
+            case BrowserText::PlanetInHouse: browse(text, house(), body(), caption, both.arg(planet, houseName)); break;
+            case BrowserText::CuspInSign: browse(text, house(), sign(), caption, both.arg(houseName, signName)); break;
             default: break;
             }
         });
@@ -234,15 +244,16 @@ AspectBrowserDialog::AspectBrowserDialog(QWidget* parent) : KeyedDialog(kAspectB
         const int value = aspects_->currentItem()->text().section(QLatin1Char(' '), 0, 0).toInt(&ok);
         return ok ? std::optional<int>(value) : std::nullopt;
     };
-    connect(addButton(buttons, "Об аспекте", this), &QPushButton::clicked, this, [=] {
+    connect(addButton(buttons, "Об аспекте", this), &QPushButton::clicked, this, [=, this] {
         if (const auto a = angle()) {
-            browse(BrowserText::Aspect, *a, 0, "Об аспекте");
+            browse(BrowserText::Aspect, *a, 0, "Об аспекте", itemText(aspects_));
         }
     });
     connect(addButton(buttons, "Аспект планеты", this), &QPushButton::clicked, this, [=, this] {
         const int body = browserBody(planets_->currentRow());
         if (const auto a = angle(); a && body != 0) {
-            browse(BrowserText::AspectOfPlanet, *a, body, "Аспект планеты");
+            browse(BrowserText::AspectOfPlanet, *a, body, "Аспект планеты",
+                   QStringLiteral("%1, %2").arg(itemText(aspects_), itemText(planets_)));
         }
     });
     layout->addLayout(buttons);
@@ -388,14 +399,18 @@ void runChartTextCommand(WindowHost& host, int commandId)
             uiWarning("NoKr");
         }
         break;
+    // The browsers stay open beside the texts they show, so that the user
+    // can read one text and choose the next.
     case kPlanetBrowserCommand: {
-        PlanetBrowserDialog dialog(host.dialogParent());
-        dialog.exec();
+        auto* dialog = new PlanetBrowserDialog(host.dialogParent());
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->show();
         break;
     }
     case kAspectBrowserCommand: {
-        AspectBrowserDialog dialog(host.dialogParent());
-        dialog.exec();
+        auto* dialog = new AspectBrowserDialog(host.dialogParent());
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->show();
         break;
     }
     case kHoraryChartCommand: {

@@ -72,7 +72,7 @@ TEST_F(ChartTextDialogsTest, TheBrowsersShowTheTextOfTheChosenItems)
     planets.signs()->setCurrentRow(3);    // Cancer
     button(planets, QStringLiteral("Планета в знаке"))->click();
     ASSERT_EQ(platform_.shownReports.size(), 1U);
-    EXPECT_EQ(platform_.shownReports[0].title, "Планета в знаке");
+    EXPECT_EQ(platform_.shownReports[0].title, "Планета в знаке: Хирон, Рак");
     const std::string text = lastReportText();
     EXPECT_FALSE(text.starts_with(" Kelmar"));  // no header
     EXPECT_GT(text.size(), 100U);
