@@ -14,6 +14,7 @@
 #include "cli/db_command.h"
 #include "cli/orbs_command.h"
 #include "cli/perfect_command.h"
+#include "cli/search_command.h"
 #include "cli/report_command.h"
 #include "cli/settings_command.h"
 #include "cli/town_command.h"
@@ -55,7 +56,13 @@ constexpr const char* kUsage =
     "                      [--keys] [--json]\n"
     "         the natal interpretation or the child's horoscope of the chart as the text\n"
     "         window shows it; LIST: the section bits of the dialog (\"0,1,2,6\");\n"
-    "         --keys: every catalog key looked up, a tab and 1 or 0 (text found or not)\n";
+    "         --keys: every catalog key looked up, a tab and 1 or 0 (text found or not)\n"
+    "       kelmcli search TYPE [chart options] --from DATE --to DATE [--step DAYS] [--kind K]\n"
+    "                      [--points LIST] [--targets LIST] [--aspects \"0 60 90\" | --orb-set]\n"
+    "                      [--point N] [--longitudes LIST] [--json]\n"
+    "         the forecast searches: TYPE mutual, between, natal, ingress, longitudes,\n"
+    "         stations, loops, loop-aspects or returns; LIST \"1,2,5-10\"; the text of the\n"
+    "         result window, or the events with UT Julian days with --json\n";
 
 }  // namespace
 
@@ -111,6 +118,9 @@ int main(int argc, char** argv)
         }
         if (words.front() == "perfect") {
             return kelm::cli::runPerfectCommand(arguments);
+        }
+        if (words.front() == "search") {
+            return kelm::cli::runSearchCommand(arguments);
         }
         throw kelm::cli::UsageError("unknown command " + words.front());
     } catch (const kelm::cli::UsageError& error) {
