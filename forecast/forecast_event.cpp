@@ -137,6 +137,7 @@ bool EventFileWriter::open(const std::string& fileName)
     file_ = std::fopen(fileName.c_str(), "wb");
     size_ = 0;
     failed_ = false;
+    atEnd_ = true;
     return file_ != nullptr;
 }
 
@@ -147,11 +148,14 @@ bool EventFileWriter::append(ForecastEvent& event)
     }
     event.filePosition = size_;
     const std::string bytes = encodeForecastEvent(event);
-    if (std::fseek(file_, 0, SEEK_END) != 0 || std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
+    // Appends follow one another without a seek (a seek empties the buffer).
+    if ((!atEnd_ && std::fseek(file_, 0, SEEK_END) != 0) ||
+        std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
         failed_ = true;
         return false;
     }
     size_ += static_cast<std::int32_t>(kForecastEventBytes);
+    atEnd_ = true;
     return true;
 }
 
@@ -161,6 +165,7 @@ bool EventFileWriter::rewrite(const ForecastEvent& event)
         return false;
     }
     const std::string bytes = encodeForecastEvent(event);
+    atEnd_ = false;
     if (std::fseek(file_, event.filePosition, SEEK_SET) != 0 ||
         std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
         failed_ = true;

@@ -116,6 +116,7 @@ private:
     std::FILE* file_ = nullptr;
     std::int32_t size_ = 0;
     bool failed_ = false;
+    bool atEnd_ = true;  // the file position is at its end
 };
 
 }  // namespace kelm

@@ -1,6 +1,8 @@
 #include "forecast/forecast_report.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "astro/angles.h"
 #include "astro/calendar.h"
@@ -296,6 +298,38 @@ std::string zodiacPositionText(double longitude)
     const int degrees = static_cast<int>(inSign);
     const int minutes = static_cast<int>((inSign - degrees) * 60.0);
     return formatString("%02d%s%02d", degrees, kSignAbbreviations[sign], minutes);
+}
+
+std::optional<double> momentAtLineStart(const std::string& line)
+{
+    int day = 0;
+    int month = 0;
+    int year = 0;
+    int hour = 0;
+    int minute = 0;
+    double seconds = 0.0;
+    int consumed = 0;
+    const int fields = std::sscanf(line.c_str(), " %2d.%2d.%4d %2d:%2d%n", &day, &month, &year, &hour, &minute, &consumed);
+    if (fields < 5 || !isCalendarDay(day, month, year) || !isTimeOfDay(hour, minute, 0)) {
+        return std::nullopt;
+    }
+    if (line.size() > static_cast<std::size_t>(consumed) && line[static_cast<std::size_t>(consumed)] == ':') {
+        seconds = std::atof(line.c_str() + consumed + 1);
+        if (!(seconds >= 0.0 && seconds < 60.0)) {
+            return std::nullopt;
+        }
+    }
+    return julianDayFromCalendar({day, month, year, hour, minute, 0}) + seconds * kSecondDays;
+}
+
+ChartRecord transitChartAt(const ChartRecord& chart, double localJd)
+{
+    ChartRecord transit = chart;
+    transit.localJd = localJd;
+    transit.utJd = localJd + chart.gmtCorrection;
+    transit.chartKind = kTransitChart;
+    computeChart(transit, &chart, kTransitChart);
+    return transit;
 }
 
 std::string forecastReportText(const ForecastRequest& request, const ChartRecord& natal, const ForecastRun& run)

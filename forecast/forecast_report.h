@@ -4,6 +4,7 @@
 // loops, with times at the configured precision (option byte 11). Times are
 // printed as the natal chart's local time.
 
+#include <optional>
 #include <string>
 
 #include "chart/chart_record.h"
@@ -32,6 +33,17 @@ std::string forecastReportText(const ForecastRequest& request, const ChartRecord
 
 // The window title: the MTAB entry of the command followed by the range.
 std::string forecastReportTitle(const ForecastRequest& request, const ChartRecord& natal);
+
+// The line kind of report windows whose lines begin with a date and time:
+// a double click opens the chart of that moment.
+inline constexpr int kDatedListingLineKind = 6;
+
+// The local moment (Julian day) a report line begins with (" DD.MM.YYYY
+// hh:mm[:ss[.fraction]]"); none when it does not begin with one.
+std::optional<double> momentAtLineStart(const std::string& line);
+
+// The transit chart of a local moment at the place of the chart.
+ChartRecord transitChartAt(const ChartRecord& chart, double localJd);
 
 // Text fitted to a width in characters: cut or padded with blanks.
 std::string fitText(const std::string& text, std::size_t width);

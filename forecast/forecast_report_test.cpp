@@ -47,6 +47,29 @@ TEST(ForecastReportTextTest, PositionTextRoundsToTheMinute)
     EXPECT_EQ(zodiacPositionText(150.0), "00Vi00");
 }
 
+TEST(ForecastReportTextTest, FindsTheMomentALineBeginsWith)
+{
+    struct Case {
+        const char* line;
+        std::optional<double> jd;
+    };
+    const Case cases[] = {
+        {" 02.01.2024 13:38:55 Луна  Солнце  90", 2460312.0 + (1.0 * 3600 + 38 * 60 + 55) / 86400.0},
+        {" 02.01.2024 13:38:55.25 Луна", 2460312.0 + (1.0 * 3600 + 38 * 60 + 55.25) / 86400.0},
+        {" 02.01.2024 13:38 Луна", 2460312.0 + (1.0 * 3600 + 38 * 60) / 86400.0},
+        {" Метод - Транзиты", std::nullopt},
+        {" 31.02.2024 13:38:55", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto jd = momentAtLineStart(c.line);
+        ASSERT_EQ(jd.has_value(), c.jd.has_value()) << c.line;
+        if (jd) {
+            EXPECT_NEAR(*jd, *c.jd, 1e-9) << c.line;
+        }
+    }
+}
+
 class ForecastReportTest : public testing::CoreTest {
 protected:
     ForecastReportTest()

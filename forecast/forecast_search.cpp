@@ -16,9 +16,14 @@
 namespace kelm {
 namespace {
 
-// Below this speed of the difference (degrees a day) the polynomial through
-// the samples is not trusted for the second: the real positions decide.
+// Where the polynomial through the samples is not trusted for the second and
+// the real positions decide: below the first speed of the difference (degrees
+// a day) always (near a station a tiny error of the position is a large one
+// of the time); below the second when a body of the pair is within a few
+// degrees of the Sun, where the bending of its light changes quickly.
+constexpr double kStationDifferenceDegPerDay = 0.05;
 constexpr double kSlowDifferenceDegPerDay = 0.5;
+constexpr double kNearSunDeg = 5.0;
 // How far a secant step may move a moment, and when it has settled (days).
 constexpr double kSecantReach = 0.5;
 constexpr double kSecantToleranceDays = 1e-7;
@@ -35,13 +40,56 @@ constexpr int kSamples = 4;
 
 using PointRows = std::array<std::array<double, kSamples>, kLastMovingPoint + 1>;
 
-// The four samples of the step window [t, t + h], unwrapped per point.
+// The range of values the cubic takes within the step (widened by what the
+// root finder accepts beyond it): a value outside it has no root in the step,
+// which spares most of the candidates their cubic.
+struct CubicRange {
+    double low = 0.0;
+    double high = 0.0;
+    bool holds(double value) const { return value >= low && value <= high; }
+};
+
+CubicRange rangeInStep(const SampleCubic& cubic)
+{
+    const double h = cubic.step;
+    double low = std::min(cubic.y0, evaluateCubic(cubic, h));
+    double high = std::max(cubic.y0, evaluateCubic(cubic, h));
+    // The turning points: p'(tau) = c1 + 2 c2 tau + 3 c3 tau^2 = 0.
+    const double a = 3.0 * cubic.c3;
+    const double b = 2.0 * cubic.c2;
+    const double c = cubic.c1;
+    const auto take = [&](double tau) {
+        if (tau > 0.0 && tau < h) {
+            const double value = evaluateCubic(cubic, tau);
+            low = std::min(low, value);
+            high = std::max(high, value);
+        }
+    };
+    if (a != 0.0) {
+        const double discriminant = b * b - 4.0 * a * c;
+        if (discriminant >= 0.0) {
+            const double root = std::sqrt(discriminant);
+            take((-b - root) / (2.0 * a));
+            take((-b + root) / (2.0 * a));
+        }
+    } else if (b != 0.0) {
+        take(-c / b);
+    }
+    const double slopes = std::fabs(c) + std::fabs(b) * h + std::fabs(a) * h * h;
+    const double margin = kRootResidualLimit + 2.0 * kStepRootMargin * slopes + 1e-9 * (std::fabs(low) + std::fabs(high));
+    return {low - margin, high + margin};
+}
+
+// The four samples of the step window [t, t + h], unwrapped per point, with
+// each point's cubic and its range within the step.
 struct Window {
     double t = 0.0;
     double h = 0.0;
     PointRows longitudes{};
     PointRows speeds{};
     std::array<bool, kLastMovingPoint + 1> hasSpeeds{};
+    std::array<SampleCubic, kLastMovingPoint + 1> cubics{};
+    std::array<CubicRange, kLastMovingPoint + 1> reaches{};
 };
 
 void unwrapPoint(const std::array<const MovingSample*, kSamples>& rows, int point, std::array<double, kSamples>& out)
@@ -79,6 +127,8 @@ Window makeWindow(const std::array<const MovingSample*, kSamples>& rows, double 
             known = known && rows[k]->hasSpeed[p];
         }
         window.hasSpeeds[p] = known;
+        window.cubics[p] = cubicThroughSamples(window.longitudes[p], h);
+        window.reaches[p] = rangeInStep(window.cubics[p]);
     }
     return window;
 }
@@ -122,8 +172,24 @@ struct LastExact {
 class Engine {
 public:
     Engine(ForecastSearch& search, EventFileWriter& file, const MovingChartSource& source)
-        : search_(search), file_(file), source_(source), lastExact_(search.pairs.size())
+        : search_(search), file_(file), source_(source), lastExact_(search.pairs.size()),
+          widen_(search.pairs.size(), 0.0)
     {
+        // Every target modulo a turn, and how far beyond its cubic's range a
+        // pair may still come within orb: a pair whose range meets none of
+        // them is passed over at the cost of a comparison.
+        targetOffsets_.push_back(0.0);
+        for (const float angle : search.aspectAngles) {
+            targetOffsets_.push_back(normalize360(angle));
+            targetOffsets_.push_back(normalize360(-angle));
+        }
+        std::sort(targetOffsets_.begin(), targetOffsets_.end());
+        for (std::size_t k = 0; k < search.pairs.size() && search.exactOnly == 0; ++k) {
+            const std::size_t count = isOwnOrbPair(search.pairs[k]) ? 1 : search.aspectAngles.size();
+            for (std::size_t index = 0; index < count; ++index) {
+                widen_[k] = std::max(widen_[k], orbOf(search, search.pairs[k], index));
+            }
+        }
     }
 
     SearchOutcome run(const SearchProgress& progress);
@@ -140,7 +206,11 @@ private:
     ForecastSearch& search_;
     EventFileWriter& file_;
     const MovingChartSource& source_;
+    bool mayReachTarget(const CubicRange& reach, double widen) const;
+
     std::vector<std::vector<LastExact>> lastExact_;
+    std::vector<double> widen_;
+    std::vector<double> targetOffsets_;
     std::vector<ForecastEvent> open_;
     SearchOutcome outcome_;
 };
@@ -157,6 +227,18 @@ ForecastEvent Engine::eventOf(const SearchPair& pair, double angle, double orb) 
     event.orb = orb;
     event.pairSequence = pair.sequence;
     return event;
+}
+
+bool Engine::mayReachTarget(const CubicRange& reach, double widen) const
+{
+    const double low = reach.low - widen;
+    const double span = reach.high + widen - low;
+    if (span >= 360.0) {
+        return true;
+    }
+    const double from = normalize360(low);
+    const auto next = std::lower_bound(targetOffsets_.begin(), targetOffsets_.end(), from);
+    return (next != targetOffsets_.end() && *next <= from + span) || targetOffsets_.front() + 360.0 <= from + span;
 }
 
 bool Engine::isRepeatedExact(std::size_t pairIndex, double angle, double utJd)
@@ -185,12 +267,19 @@ double Engine::refine(const Window& window, const SearchPair& pair, const Sample
             slope = hermite.derivative(tau);
         }
     }
-    if (std::fabs(slope) >= kSlowDifferenceDegPerDay || !source_.pointLongitude) {
+    const bool stored = search_.relationMode != 0;
+    const double sun = window.longitudes[kSun][1];
+    const auto nearSun = [&](int point) {
+        return point > kMoon && point <= kBodyCount &&
+               separation(window.longitudes[static_cast<std::size_t>(point)][1], sun) < kNearSunDeg;
+    };
+    const bool trusted = std::fabs(slope) >= kSlowDifferenceDegPerDay ||
+                         (std::fabs(slope) >= kStationDifferenceDegPerDay && !nearSun(pair.movingPoint) &&
+                          (stored || !nearSun(pair.targetPoint)));
+    if (trusted || !source_.pointLongitude) {
         return tau;
     }
-    // Near a station: the real difference of the pair, taken within half a
-    // turn of the target.
-    const bool stored = search_.relationMode != 0;
+    // The real difference of the pair, taken within half a turn of the target.
     const auto real = [&](double at) -> std::optional<double> {
         const auto moving = source_.pointLongitude(window.t + at, pair.movingPoint);
         if (!moving) {
@@ -225,6 +314,14 @@ void Engine::examinePair(const Window& window, std::size_t pairIndex, std::vecto
     }
     const auto m = static_cast<std::size_t>(pair.movingPoint);
     const auto n = static_cast<std::size_t>(pair.targetPoint);
+    // Against a stored longitude the pair's cubic is the moving point's, shifted.
+    if (stored) {
+        const CubicRange shifted{window.reaches[m].low - pair.targetLongitude,
+                                 window.reaches[m].high - pair.targetLongitude};
+        if (!mayReachTarget(shifted, widen_[pairIndex])) {
+            return;
+        }
+    }
     std::array<double, kSamples> d{};
     std::array<double, kSamples> v{};
     for (std::size_t k = 0; k < kSamples; ++k) {
@@ -238,6 +335,10 @@ void Engine::examinePair(const Window& window, std::size_t pairIndex, std::vecto
     const int turnsHigh = std::max(0, static_cast<int>(std::ceil(hi / 360.0)));
     const int turnsLow = std::min(0, static_cast<int>(std::floor(lo / 360.0)));
     const SampleCubic cubic = cubicThroughSamples(d, window.h);
+    const CubicRange reach = rangeInStep(cubic);
+    if (!stored && !mayReachTarget(reach, widen_[pairIndex])) {
+        return;
+    }
 
     const std::size_t angleCount = isOwnOrbPair(pair) ? 1 : search_.aspectAngles.size();
     for (std::size_t index = 0; index < angleCount; ++index) {
@@ -246,12 +347,21 @@ void Engine::examinePair(const Window& window, std::size_t pairIndex, std::vecto
         const int signs = (angle == 0.0 || angle == 180.0) ? 1 : 2;
         for (int s = 0; s < signs; ++s) {
             const double signedAngle = s == 0 ? angle : -angle;
-            for (int turn = turnsLow; turn <= turnsHigh; ++turn) {
+            // Only the turns whose target the cubic can reach within the step
+            // (or, in interval mode, come within orb of).
+            const double widen = search_.exactOnly != 0 ? 0.0 : orb;
+            const int firstTurn = std::max(turnsLow, static_cast<int>(std::ceil((reach.low - widen - signedAngle) / 360.0)));
+            const int lastTurn = std::min(turnsHigh, static_cast<int>(std::floor((reach.high + widen - signedAngle) / 360.0)));
+            for (int turn = firstTurn; turn <= lastTurn; ++turn) {
                 const double x = turn * 360.0 + signedAngle;
                 if (x < lo - 90.0 || x > hi + 90.0 || std::fabs(d[1] - x) > 90.0) {
                     continue;
                 }
-                const CubicRoots exact = cubicRootsInStep(cubic, x);
+                const bool exactInStep = reach.holds(x);
+                if (search_.exactOnly != 0 ? !exactInStep : (x + orb < reach.low || x - orb > reach.high)) {
+                    continue;
+                }
+                const CubicRoots exact = exactInStep ? cubicRootsInStep(cubic, x) : CubicRoots{};
                 const ForecastEvent prototype = eventOf(pair, signedAngle, orb);
                 if (search_.exactOnly != 0) {
                     for (const double tau : exact) {

@@ -18,6 +18,7 @@
 #include "app/dialogs/chart/chart_entry_dialog.h"
 #include "app/dialogs/chart/town_dialogs.h"
 #include "app/dialogs/database/database_dialogs.h"
+#include "app/dialogs/forecast/forecast_dialog.h"
 #include "app/dialogs/reports/interpretation_dialog.h"
 #include "app/dialogs/settings/orb_dialogs.h"
 #include "app/dialogs/settings/settings_dialogs.h"
@@ -167,6 +168,9 @@ TextWindow* MainWindow::showReport(const ShownReport& report)
     auto* window = new TextWindow(report, reportChart(report.fileName));
     connect(window, &TextWindow::referenceActivated, this,
             [this](const QString& fileName) { openTextFile(utf8(fileName)); });
+    connect(window, &TextWindow::momentActivated, this, [this](const ChartRecord& chart) {
+        openChartWindow(chart, orbFileForKind(chart.chartKind), chartWindowTitle(chart));
+    });
     addWindow(window);
     return window;
 }
@@ -187,6 +191,7 @@ const std::map<int, MainWindow::FrameHandler>& MainWindow::frameHandlers()
     const FrameHandler database = [](MainWindow& frame, int id) { runDatabaseCommand(frame, id); };
     const FrameHandler settings = [](MainWindow& frame, int id) { runSettingsCommand(frame, id); };
     const FrameHandler interpretation = [](MainWindow& frame, int id) { runInterpretationCommand(frame, id); };
+    const FrameHandler forecast = [](MainWindow& frame, int id) { runForecastCommand(frame, id); };
     static const std::map<int, FrameHandler> handlers = {
         {kDialogHelpCommand, byMember<&MainWindow::showGeneralHelp>},
         {kOpenTextFileCommand, byMember<&MainWindow::openTextFileChosen>},
@@ -227,6 +232,14 @@ const std::map<int, MainWindow::FrameHandler>& MainWindow::frameHandlers()
         {kNatalInterpretationCommand, interpretation},
         {kChildHoroscopeCommand, interpretation},
         {kInterpretationCompositionCommand, interpretation},
+        {kFirstForecastCommand + kMutualAspects, forecast},
+        {kFirstForecastCommand + kChosenPointAspects, forecast},
+        {kFirstForecastCommand + kNatalAspects, forecast},
+        {kFirstForecastCommand + kIngresses, forecast},
+        {kFirstForecastCommand + kLongitudeAspects, forecast},
+        {kFirstForecastCommand + kLoops, forecast},
+        {kFirstForecastCommand + kLoopAspects, forecast},
+        {kFirstForecastCommand + kReturns, forecast},
     };
     return handlers;
 }
