@@ -98,24 +98,29 @@ TEST_F(ForecastDialogTest, CancelStopsTheSearchAndReportsWhatWasFound)
     ForecastRequest request;
     request.type = kNatalAspects;
     request.rangeStart = 2460310.5;
-    request.rangeEnd = 2460310.5 + 3650.0;
+    request.rangeEnd = 2460310.5 + 365.0;
     request.movingMask = 2;
     request.natalMask = 1;
-    QTimer::singleShot(400, [] {
+    // Cancel once a twentieth of the range is searched: some three weeks in
+    // which the Moon meets the natal Sun several times.
+    QTimer canceller;
+    QObject::connect(&canceller, &QTimer::timeout, [] {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* progress = qobject_cast<QProgressDialog*>(widget)) {
+            auto* progress = qobject_cast<QProgressDialog*>(widget);
+            if (progress != nullptr && progress->value() >= progress->maximum() / 20) {
                 progress->cancel();
             }
         }
     });
-    // Ten years of the Moon at a step of a minute: far longer than the cancel.
+    canceller.start(20);
+    // A year of the Moon at a step of a minute: far longer than the cancel.
     request.step = 1.0 / 1440.0;
     ASSERT_TRUE(runForecastReport(request, currentChart(), nullptr));
     ASSERT_EQ(platform_.shownReports.size(), 1u);
     const std::string text = lastReportText();
     EXPECT_NE(text.find(".01.2024 "), std::string::npos) << text;
-    // The title names the whole range; the list ends long before it.
-    EXPECT_EQ(text.find(".2033 ", text.find(" Метод")), std::string::npos) << text;
+    // The title names the whole range; the list ends some weeks into it.
+    EXPECT_EQ(text.find(".03.2024 ", text.find(" Метод")), std::string::npos) << text;
 }
 
 TEST_F(ForecastDialogTest, ADoubleClickOnADatedLineOpensTheChartOfItsMoment)
