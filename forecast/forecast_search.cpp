@@ -180,8 +180,8 @@ public:
         // them is passed over at the cost of a comparison.
         targetOffsets_.push_back(0.0);
         for (const float angle : search.aspectAngles) {
-            targetOffsets_.push_back(normalize360(angle));
-            targetOffsets_.push_back(normalize360(-angle));
+            targetOffsets_.push_back(normalize360(static_cast<double>(angle)));
+            targetOffsets_.push_back(normalize360(-static_cast<double>(angle)));
         }
         std::sort(targetOffsets_.begin(), targetOffsets_.end());
         for (std::size_t k = 0; k < search.pairs.size() && search.exactOnly == 0; ++k) {
