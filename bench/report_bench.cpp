@@ -17,6 +17,7 @@
 #include "astro/ephemeris.h"
 #include "chart/chart.h"
 #include "config/ui_texts.h"
+#include "bench/quiet_platform.h"
 #include "platform/platform.h"
 #include "texts/interpretation.h"
 
@@ -31,18 +32,6 @@ namespace fs = std::filesystem;
 constexpr double kBirthUtJd = 2431591.625;  // 16.05.1945 03:00 UT
 constexpr double kStepDays = 0.37;            // moves the moment so no cache is reused
 constexpr int kMoments = 4096;
-
-// Reports are written but not shown; messages would spoil the timing.
-class QuietPlatform final : public kelm::PlatformServices {
-public:
-    void showMessage(kelm::MessageKind, const std::string&, const std::string& text) override
-    {
-        std::fprintf(stderr, "message: %s\n", text.c_str());
-    }
-    bool askYesNo(const std::string&, const std::string&) override { return false; }
-    bool continueWithoutEphemerisFile(const std::string&) override { return true; }
-    [[noreturn]] void endProcess(int exitCode) override { std::exit(exitCode); }
-};
 
 kelm::ChartRecord natalChart(double utJd)
 {
@@ -118,7 +107,7 @@ BENCHMARK(BM_NatalReport)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    QuietPlatform platform;
+    kelm::bench::QuietPlatform platform;
     kelm::installPlatform(&platform);
     prepareWorkingDirectory();
     kelm::initEphemeris();

@@ -16,6 +16,7 @@
 #include "cli/orbs_command.h"
 #include "cli/pair_command.h"
 #include "cli/perfect_command.h"
+#include "cli/search_command.h"
 #include "cli/report_command.h"
 #include "cli/settings_command.h"
 #include "cli/town_command.h"
@@ -80,7 +81,13 @@ constexpr const char* kUsage =
     "         and the outer chart (the options with 2); longitudes up to 360 east are taken\n"
     "       kelmcli pair aspects FILE [--level 1..4] [--json]\n"
     "         the aspects within the outer and the inner chart and between them, as the\n"
-    "         pair-chart viewer finds them at the level (default 1)\n";
+    "         pair-chart viewer finds them at the level (default 1)\n"
+    "       kelmcli search TYPE [chart options] --from DATE --to DATE [--step DAYS] [--kind K]\n"
+    "                      [--points LIST] [--targets LIST] [--aspects \"0 60 90\" | --orb-set]\n"
+    "                      [--point N] [--longitudes LIST] [--json]\n"
+    "         the forecast searches: TYPE mutual, between, natal, ingress, longitudes,\n"
+    "         stations, loops, loop-aspects or returns; LIST \"1,2,5-10\"; the text of the\n"
+    "         result window, or the events with UT Julian days with --json\n";
 
 }  // namespace
 
@@ -145,6 +152,9 @@ int main(int argc, char** argv)
         }
         if (words.front() == "perfect") {
             return kelm::cli::runPerfectCommand(arguments);
+        }
+        if (words.front() == "search") {
+            return kelm::cli::runSearchCommand(arguments);
         }
         throw kelm::cli::UsageError("unknown command " + words.front());
     } catch (const kelm::cli::UsageError& error) {

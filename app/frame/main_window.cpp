@@ -21,6 +21,7 @@
 #include "app/dialogs/chart/town_dialogs.h"
 #include "app/dialogs/database/database_dialogs.h"
 #include "app/dialogs/reports/chart_text_dialogs.h"
+#include "app/dialogs/forecast/forecast_dialog.h"
 #include "app/dialogs/reports/interpretation_dialog.h"
 #include "app/dialogs/reports/synastry_dialog.h"
 #include "app/dialogs/settings/orb_dialogs.h"
@@ -177,6 +178,9 @@ TextWindow* MainWindow::showReport(const ShownReport& report)
     auto* window = new TextWindow(report, reportChart(report.fileName));
     connect(window, &TextWindow::referenceActivated, this,
             [this](const QString& fileName) { openTextFile(utf8(fileName)); });
+    connect(window, &TextWindow::momentActivated, this, [this](const ChartRecord& chart) {
+        openChartWindow(chart, orbFileForKind(chart.chartKind), chartWindowTitle(chart));
+    });
     addWindow(window);
     return window;
 }
@@ -198,6 +202,7 @@ const std::map<int, MainWindow::FrameHandler>& MainWindow::frameHandlers()
     const FrameHandler settings = [](MainWindow& frame, int id) { runSettingsCommand(frame, id); };
     const FrameHandler interpretation = [](MainWindow& frame, int id) { runInterpretationCommand(frame, id); };
     const FrameHandler chartTexts = [](MainWindow& frame, int id) { runChartTextCommand(frame, id); };
+    const FrameHandler forecast = [](MainWindow& frame, int id) { runForecastCommand(frame, id); };
     static const std::map<int, FrameHandler> handlers = {
         {kDialogHelpCommand, byMember<&MainWindow::showGeneralHelp>},
         {kOpenTextFileCommand, byMember<&MainWindow::openTextFileChosen>},
@@ -254,6 +259,14 @@ const std::map<int, MainWindow::FrameHandler>& MainWindow::frameHandlers()
         {kCurrentChartStarsCommand, [](MainWindow&, int) { runAnalysisCommand(kFixedStarsCommand, currentChart()); }},
         {kStarCatalogCommand, [](MainWindow&, int) { starCatalogListing(currentChart().calcJd); }},
         {kDegreeCatalogCommand, [](MainWindow&, int) { degreeCatalogListing(); }},
+        {kFirstForecastCommand + kMutualAspects, forecast},
+        {kFirstForecastCommand + kChosenPointAspects, forecast},
+        {kFirstForecastCommand + kNatalAspects, forecast},
+        {kFirstForecastCommand + kIngresses, forecast},
+        {kFirstForecastCommand + kLongitudeAspects, forecast},
+        {kFirstForecastCommand + kLoops, forecast},
+        {kFirstForecastCommand + kLoopAspects, forecast},
+        {kFirstForecastCommand + kReturns, forecast},
     };
     return handlers;
 }

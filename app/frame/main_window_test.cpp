@@ -148,7 +148,7 @@ TEST_F(MainWindowTest, MenuBarGreysTheCommandsOfLaterFeatures)
         ASSERT_NE(action, nullptr) << id;
         EXPECT_TRUE(action->isEnabled()) << id;
     }
-    for (const int id : {211, 604, 701, 908}) {
+    for (const int id : {211, 604, 802, 908}) {
         const QAction* action = findCommandAction(*frame.menuBar(), id);
         ASSERT_NE(action, nullptr) << id;
         EXPECT_FALSE(action->isEnabled()) << id;

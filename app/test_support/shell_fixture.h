@@ -3,7 +3,12 @@
 // platform, fresh process-wide state, a scratch working directory) with the
 // shipped runtime files the windows read copied into the scratch directory.
 
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTimer>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,5 +52,26 @@ protected:
         scratch_.writeFile("dirswe.ctl", "/usr/share/libswe/ephe/\n");
     }
 };
+
+// Runs the command of the frame; the modal dialog it opens is handed to
+// `use`, which accepts or rejects it. A failure when the dialog is not of
+// the type (it is closed then) or none opened.
+template <typename Dialog, typename Frame>
+void runWithModalDialog(Frame& frame, int commandId, std::function<void(Dialog&)> use)
+{
+    bool seen = false;
+    QTimer::singleShot(50, [&] {
+        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) {
+            ADD_FAILURE() << "not the dialog expected";
+            if (QWidget* other = QApplication::activeModalWidget()) other->close();
+            return;
+        }
+        seen = true;
+        use(*dialog);
+    });
+    EXPECT_TRUE(frame.runCommand(commandId));
+    EXPECT_TRUE(seen);
+}
 
 }  // namespace kelm::testing

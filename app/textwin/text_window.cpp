@@ -19,6 +19,7 @@
 #include "app/frame/qt_text.h"
 #include "config/menu.h"
 #include "config/settings.h"
+#include "forecast/forecast_report.h"
 #include "platform/codepage.h"
 #include "platform/file_io.h"
 #include "platform/messages.h"
@@ -125,6 +126,12 @@ void TextWindow::activateLine(int lineIndex)
             reload();
         }
         return;
+    }
+    if (report_.lineKind == kDatedListingLineKind && chart_) {
+        if (const auto localJd = momentAtLineStart(line)) {
+            emit momentActivated(transitChartAt(*chart_, *localJd));
+            return;
+        }
     }
     if (const auto name = referenceInLine(line)) {
         if (const auto file = referencedFile(*name)) {

@@ -48,6 +48,9 @@ public:
 signals:
     // A "ref=" line was double-clicked: the file to open in another text window.
     void referenceActivated(const QString& fileName);
+    // A line of a dated listing was double-clicked: the transit chart of the
+    // moment it begins with, from the report's chart.
+    void momentActivated(const ChartRecord& chart);
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;

@@ -30,19 +30,7 @@ protected:
     // accepts or rejects it.
     static void runWithDialog(MainWindow& frame, int commandId, std::function<void(InterpretationDialog&)> use)
     {
-        bool seen = false;
-        QTimer::singleShot(50, [&] {
-            auto* dialog = qobject_cast<InterpretationDialog*>(QApplication::activeModalWidget());
-            if (dialog == nullptr) {
-                ADD_FAILURE() << "no interpretation dialog";
-                if (QWidget* other = QApplication::activeModalWidget()) other->close();
-                return;
-            }
-            seen = true;
-            use(*dialog);
-        });
-        EXPECT_TRUE(frame.runCommand(commandId));
-        EXPECT_TRUE(seen);
+        testing::runWithModalDialog<InterpretationDialog>(frame, commandId, std::move(use));
     }
 };
 
