@@ -26,6 +26,15 @@ protected:
     kelm::testing::ScratchDirectory scratch_;
 };
 
+// The version of the product header, written out here by hand: a package
+// and kelmcli --version must agree with it.
+TEST_F(ChartCommandTest, VersionNamesTheProductAndItsVersion)
+{
+    const auto result = runProgramForResult(kelmcli("--version") + " 2>&1");
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.output, "kelmcli (Kelmar) 9.50\n");
+}
+
 TEST(SignPositionTextTest, RoundsToTheNearestArcSecond)
 {
     struct Case {

@@ -22,12 +22,14 @@
 #include "cli/town_command.h"
 #include "config/ui_texts.h"
 #include "platform/platform.h"
+#include "platform/product.h"
 #include "platform/stderr_platform.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: kelmcli chart [--date \"DD.MM.YYYY hh:mm:ss\" | --now] [--tz HOURS_EAST] [--lat DD.MM]\n"
+    "usage: kelmcli --version\n"
+    "       kelmcli chart [--date \"DD.MM.YYYY hh:mm:ss\" | --now] [--tz HOURS_EAST] [--lat DD.MM]\n"
     "                     [--lon DD.MM] [--house N] [--kind K [--base-date DATE] [--base-tz H]\n"
     "                     [--harmonic N]] [--true-node] [--osculating-apogee] [--helio] [--json]\n"
     "         without --date or --now: the current chart, house system and options of\n"
@@ -114,6 +116,10 @@ int main(int argc, char** argv)
     if (words.empty() || words.front() == "--help" || words.front() == "-h") {
         std::fputs(kUsage, words.empty() ? stderr : stdout);
         return words.empty() ? 2 : 0;
+    }
+    if (words.front() == "--version") {
+        std::printf("kelmcli (%s) %s\n", kelm::kProductName, kelm::kProductVersion);
+        return 0;
     }
     try {
         kelm::cli::Arguments arguments({words.begin() + 1, words.end()});

@@ -27,6 +27,7 @@
 #include "pairview/pair_images.h"
 #include "pairview/pair_view.h"
 #include "pairview/viewer_window.h"
+#include "platform/shipped_data.h"
 
 namespace {
 
@@ -65,7 +66,8 @@ int main(int argc, char** argv)
         }
         return 1;
     }
-    kelm::PairImagesLoading images = kelm::loadPairImages(QCoreApplication::applicationDirPath());
+    kelm::PairImagesLoading images = kelm::loadPairImages(QString::fromStdString(
+        kelm::shippedDataDirectory(QCoreApplication::applicationDirPath().toStdString()).string()));
     if (!images.images) {
         showError(QStringLiteral("Ошибка при чтении входных данных из файла \"%1\". Файл либо поврежден либо отсутствует. "
                                  "Программа прекращает свою работу.")

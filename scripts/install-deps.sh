@@ -14,6 +14,10 @@ packages=(
   xvfb xauth
   fonts-symbola
   fonts-dejavu-core
+  # Installing and packaging: icons rendered from the drawing, the Debian
+  # package with its computed dependencies, and the checks of the desktop
+  # entry and the AppStream metainfo.
+  librsvg2-bin dpkg-dev file desktop-file-utils appstream
 )
 
 missing=()

@@ -1,5 +1,6 @@
 // kelm, the main program: prepares the working directory, runs the start-up
-// steps and the event loop. It takes no arguments.
+// steps and the event loop. Its one optional argument is a card database
+// (".bod") to make current, as the desktop passes it.
 //
 // One environment variable serves the tests of the drawing and a look at the
 // program where there is no screen: KELM_SCREENSHOT names a PNG file into
@@ -8,10 +9,13 @@
 // question. Such a run has no user: its messages go to standard error.
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QTimer>
 #include <clocale>
 #include <cstdlib>
+#include <filesystem>
 
+#include "app/dialogs/database/database_dialogs.h"
 #include "app/frame/main_window.h"
 #include "app/frame/qt_platform.h"
 #include "app/frame/qt_text.h"
@@ -20,7 +24,9 @@
 #include "app/launch/startup.h"
 #include "app/launch/working_directory.h"
 #include "astro/ephemeris.h"
+#include "db/chart_cards.h"
 #include "platform/messages.h"
+#include "platform/shipped_data.h"
 
 namespace {
 
@@ -32,8 +38,9 @@ void enterWorkingDirectory()
     if (!directory) {
         kelm::fatalError("Не задан рабочий каталог: нет ни KELMAR_HOME, ни XDG_DATA_HOME, ни HOME");
     }
-    const std::string programDirectory = kelm::utf8(QCoreApplication::applicationDirPath());
-    const auto report = kelm::prepareWorkingDirectory(programDirectory, *directory,
+    const std::filesystem::path dataDirectory =
+        kelm::shippedDataDirectory(kelm::utf8(QCoreApplication::applicationDirPath()));
+    const auto report = kelm::prepareWorkingDirectory(dataDirectory, *directory,
                                                       kelm::standardEphemerisDirectories());
     if (!report) {
         std::string message = kelm::kCannotOpenFile;
@@ -75,6 +82,12 @@ int main(int argc, char** argv)
     kelm::ProgramStartup startup(kelm::instanceLockPath());
     kelm::runStartup(startup);
     kelm::MainWindow& frame = *startup.mainWindow();
+    // A card database handed by the desktop (a double-click on a ".bod" file)
+    // becomes the current database, as if chosen with the open dialog.
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() > 1 && arguments.at(1).endsWith(QStringLiteral(".bod"), Qt::CaseInsensitive)) {
+        kelm::makeDatabaseCurrent(kelm::databaseBaseOfFile(kelm::utf8(QFileInfo(arguments.at(1)).absoluteFilePath())));
+    }
     platform.setReportViewer([&frame](const kelm::ShownReport& report) { frame.showReport(report); });
 
     if (screenshot != nullptr) {

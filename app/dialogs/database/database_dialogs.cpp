@@ -151,14 +151,18 @@ std::optional<std::string> chooseDatabaseBase(QWidget* parent)
     if (path.empty()) {
         return std::nullopt;
     }
+    return databaseBaseOfFile(path);
+}
+
+std::string databaseBaseOfFile(const std::string& path)
+{
     // A database of the working directory is named as the list of databases
     // names it, so that it shows there as the current one.
     const QFileInfo chosen(qt(path));
-    std::string base = databaseBaseFromPath(path);
     if (chosen.absoluteDir() == QDir::current()) {
-        base = databaseBaseFromPath(utf8(chosen.fileName()));
+        return databaseBaseFromPath(utf8(chosen.fileName()));
     }
-    return base;
+    return databaseBaseFromPath(path);
 }
 
 bool chooseCurrentDatabase(QWidget* parent)

@@ -81,6 +81,9 @@ std::string databaseDialogDirectory();
 // without its extension, without its directory when that is the working
 // directory. None when the user cancelled.
 std::optional<std::string> chooseDatabaseBase(QWidget* parent);
+// The base name to use for a database file chosen by path (the open-file
+// dialog, or the desktop opening a ".bod" file in the program).
+std::string databaseBaseOfFile(const std::string& path);
 // Command 404's choice: the chosen database becomes current (BASA). False
 // when the user cancelled.
 bool chooseCurrentDatabase(QWidget* parent);

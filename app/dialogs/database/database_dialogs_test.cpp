@@ -165,6 +165,26 @@ protected:
 
 // ---- The card dialog, the search and the chart -------------------------------------
 
+// A database file opened by path (the desktop's double-click on a ".bod"):
+// one of the working directory by its bare name, as the list of databases
+// shows it; one elsewhere by its path without the extension.
+TEST_F(DatabaseDialogsTest, ADatabaseFileIsNamedByItsBaseOrItsPathWithoutTheExtension)
+{
+    const std::string here = std::filesystem::current_path().string();
+    struct Case {
+        std::string path;
+        std::string base;
+    };
+    const Case cases[] = {
+        {here + "/mycharts.bod", "mycharts"},
+        {here + "/../elsewhere/clients.bod", here + "/../elsewhere/clients"},
+        {"/tmp/archive/old.bod", "/tmp/archive/old"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(databaseBaseOfFile(c.path), c.base) << c.path;
+    }
+}
+
 TEST_F(DatabaseDialogsTest, ACardSavedInTheDialogIsFoundByALowerCaseSearchAndOpensAsItsChart)
 {
     createDatabaseWith("people", {card("ПЕТРОВ", "01.01.1970", "Киев"),
