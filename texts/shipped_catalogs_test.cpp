@@ -268,6 +268,52 @@ Keys horaryKeys()
     return keys;
 }
 
+// The combined forecast: a moving point against the natal bodies, the
+// Ascendant and the MC ("h01", "h10"), for transits, progressions ("R") and
+// directions ("D"); the passages through the houses and the signs; the
+// eclipses.
+Keys forecastKeys()
+{
+    Keys keys{"0"};
+    auto aspectsOf = [&](const std::string& prefix, int lastMoving) {
+        for (int moving = 1; moving <= lastMoving; ++moving) {
+            std::vector<std::string> targets;
+            for (int natal = 1; natal <= 10; ++natal) {
+                targets.push_back(formatString("p%02d", natal));
+            }
+            targets.push_back("h01");
+            targets.push_back("h10");
+            for (const std::string& target : targets) {
+                for (int angle : {0, 60, 90, 120, 180}) {
+                    keys.push_back(prefix + formatString("p%02d", moving) + target + formatString("a%03d", angle));
+                }
+            }
+        }
+    };
+    aspectsOf("", 10);
+    aspectsOf("R", 7);
+    aspectsOf("D", 10);
+    for (int house = 1; house <= 12; ++house) {
+        for (int moving = 1; moving <= 10; ++moving) {
+            keys.push_back(formatString("p%02dx%02d", moving, house));
+            if (moving <= 7) {
+                keys.push_back(formatString("Rp%02dx%02d", moving, house));
+            }
+        }
+        keys.push_back(formatString("Rp02z%02d", house));
+    }
+    for (const char* eclipse : {"S", "M"}) {
+        for (int natal = 1; natal <= 10; ++natal) {
+            keys.push_back(std::string(eclipse) + formatString("+P%02d", natal));
+            keys.push_back(std::string(eclipse) + formatString("-P%02d", natal));
+        }
+        for (int cusp : {1, 4, 7, 10}) {
+            keys.push_back(std::string(eclipse) + formatString("+H%02d", cusp));
+        }
+    }
+    return keys;
+}
+
 class ShippedCatalogTest : public testing::CoreTest {
 protected:
     // The catalog's source files copied from the runtime set; the index is
@@ -326,6 +372,11 @@ TEST_F(ShippedCatalogTest, TheChartTextsBrowsersAndHoraryCatalogsAreComplete)
     EXPECT_EQ(missingKeys("p-arh", signs), Keys{});
     EXPECT_EQ(missingKeys("p-asp", aspectBrowserKeys()), Keys{});
     EXPECT_EQ(missingKeys(kHoraryCatalog, horaryKeys()), Keys{});
+}
+
+TEST_F(ShippedCatalogTest, GnozHasTextForEveryEventOfTheCombinedForecast)
+{
+    EXPECT_EQ(missingKeys("gnoz", forecastKeys()), Keys{});
 }
 
 TEST_F(ShippedCatalogTest, DetiHasTextForEveryKeyOfTheChildReport)
