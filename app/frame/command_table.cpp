@@ -61,8 +61,8 @@ std::vector<CommandEntry> sortedTable()
         {813, T::Frame, kLater, "cycles of planet pairs"},
         {814, T::Frame, kLater, "harmonic analysis of cycles"},
         {820, T::Frame, kBuilt, "catalog: fixed stars"},
-        {821, T::Frame, kLater, "catalog: asteroids"},
-        {822, T::Frame, kLater, "catalog: transneptunian points"},
+        {821, T::Frame, kBuilt, "catalog: asteroids"},
+        {822, T::Frame, kBuilt, "catalog: transneptunian points"},
         {823, T::Frame, kBuilt, "catalog: zodiac degrees"},
 
         // Settings dialogs.
