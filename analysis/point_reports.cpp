@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "analysis/catalog_listing.h"
 #include "analysis/report_columns.h"
@@ -226,7 +227,15 @@ std::optional<std::string> transneptunianListing(double utJd)
             }
         }
         printReport("\n Элементы орбит из %s (эпоха, эклиптика и равноденствие 1900.0):\n", kTransneptunianFile);
-        printReport(" %-9s %9s %10s %8s %9s %9s %7s\n", "", "M, град.", "a, а.е.", "e", "w, град.", "узел", "i");
+        // The column titles right-aligned by characters over the numbers.
+        std::string titles = " " + std::string(9, ' ');
+        const std::pair<const char*, std::size_t> columns[] = {
+            {"M, град.", 9}, {"a, а.е.", 10}, {"e", 8}, {"w, град.", 9}, {"узел", 9}, {"i", 7}};
+        for (const auto& [title, width] : columns) {
+            const std::size_t length = utf8Length(title);
+            titles += " " + std::string(width > length ? width - length : 0, ' ') + title;
+        }
+        printReport("%s\n", titles.c_str());
         for (int slot = 1; slot <= kTransneptunianCount; ++slot) {
             const std::optional<OrbitalElements>& orbit = elements[static_cast<std::size_t>(slot - 1)];
             if (!orbit) {

@@ -218,6 +218,9 @@ TEST_F(ListingTest, TransneptunianPointsAndTheirElements)
     EXPECT_NE(text.find(" 1 Купидон   "), std::string::npos) << text;
     EXPECT_NE(text.find(longitude), std::string::npos) << longitude << "\n" << text;
     EXPECT_NE(text.find(" 2 Аид       нет строки в swkelm.ctl\n"), std::string::npos) << text;
+    // The titles stand over their columns, counted in characters.
+    EXPECT_NE(text.find("\n            M, град.    a, а.е.        e  w, град.      узел       i\n"), std::string::npos)
+        << text;
     EXPECT_NE(text.find(" Купидон    163.7409   40.99837  0.00460  171.4333  129.8325  1.0833\n"), std::string::npos)
         << text;
 
