@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "analysis/catalog_listing.h"
 #include "analysis/report_columns.h"
 #include "analysis/structure_report.h"
 #include "astro/angles.h"
@@ -49,17 +50,6 @@ double degreesMinutesValue(double degrees)
 std::optional<StarData> lookedUpStar(const std::vector<std::string>& lines)
 {
     return lines.empty() ? std::nullopt : parseStarDataLine(lines.front());
-}
-
-std::optional<std::string> closeListing(const std::string& fileName, const std::string& title, int lineKind,
-                                        const char* tag)
-{
-    ReportWindow window;
-    window.fileName = fileName;
-    window.title = title;
-    window.tag = tag;
-    window.lineKind = lineKind;
-    return closeReport(window);
 }
 
 // The sign (0 Aries .. 11 Pisces) and the degree 1..30 within it of degree
@@ -221,12 +211,10 @@ std::vector<double> catalogStarLongitudes(double utJd)
 
 std::optional<std::string> starCatalogListing(double utJd)
 {
-    const std::string title = uiListItem(820, "MKTL");
-    std::string fileName;
-    if (!openReport(fileName, title)) {
-        return std::nullopt;
-    }
-    if (openCatalog(kStarCatalog)) {
+    return writeListing(kStarListingCommand, kStarListingLines, "StarL", [utJd] {
+        if (!openCatalog(kStarCatalog)) {
+            return;
+        }
         printReport(" Положения на %s\n\n", formatDateTime(utJd).c_str());
         for (int number = 1; number <= kMaxStarEntries; ++number) {
             const std::string key = starKey(number);
@@ -237,27 +225,24 @@ std::optional<std::string> starCatalogListing(double utJd)
             }
         }
         closeCatalog();
-    }
-    return closeListing(fileName, title, kStarListingLines, "StarL");
+    });
 }
 
 std::optional<std::string> degreeCatalogListing()
 {
-    const std::string title = uiListItem(823, "MKTL");
-    std::string fileName;
-    if (!openReport(fileName, title)) {
-        return std::nullopt;
-    }
-    if (openCatalog(kDegreeCatalog)) {
+    return writeListing(kDegreeListingCommand, kDegreeListingLines, "GradL", [] {
+        if (!openCatalog(kDegreeCatalog)) {
+            return;
+        }
         for (int degree = 1; degree <= 360; ++degree) {
             const std::vector<std::string> lines = lookupText(starKey(degree));
             const std::string first = lines.empty() ? std::string() : utf8Truncate(lines.front(), 60);
-            printReport(" %03d %s %2d град. %s\n", degree, padToChars(uiListEntry("ZOD", signIndexOfDegree(degree)), 8).c_str(),
-                        degreeInSign(degree), first.c_str());
+            printReport(" %03d %s %2d град. %s\n", degree,
+                        padToChars(uiListEntry("ZOD", signIndexOfDegree(degree)), 8).c_str(), degreeInSign(degree),
+                        first.c_str());
         }
         closeCatalog();
-    }
-    return closeListing(fileName, title, kDegreeListingLines, "GradL");
+    });
 }
 
 }  // namespace kelm

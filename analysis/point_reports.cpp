@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <utility>
 
+#include "analysis/catalog_listing.h"
 #include "analysis/report_columns.h"
 #include "analysis/structure_report.h"
 #include "astro/angles.h"
@@ -11,8 +14,13 @@
 #include "astro/houses.h"
 #include "astro/transneptunian.h"
 #include "config/ui_texts.h"
+#include "platform/blanks.h"
+#include "platform/codepage.h"
+#include "platform/file_io.h"
+#include "platform/messages.h"
 #include "texts/catalog.h"
 #include "texts/interpretation_tables.h"
+#include "texts/report_lines.h"
 #include "texts/report_text.h"
 #include "texts/report_writer.h"
 
@@ -71,6 +79,32 @@ double dialSeparation(double a, double b, double dial)
 int houseOfLongitude(const ChartRecord& chart, double longitude)
 {
     return chart.houseSystem == kZodiacHouses ? 0 : houseOf(longitude, chart.cusps());
+}
+
+// The beginning of the entry's text in a listing line, in characters.
+constexpr std::size_t kListedTextChars = 50;
+
+// A listing line of the asteroid catalog: the key, the heading and the
+// beginning of the entry's text, then "@@" and the key.
+void printAsteroidEntryLine(const std::string& key, const std::string& heading)
+{
+    const std::vector<std::string> lines = lookupText(key);
+    const std::string first = lines.empty() ? std::string() : utf8Truncate(trimmed(lines.front()), kListedTextChars);
+    printReport(" %s %s %s @@%s\n", padToChars(key, 6).c_str(), padToChars(heading, 24).c_str(), first.c_str(),
+                key.c_str());
+}
+
+// "A%02d", the key of an asteroid's general text, or with a part ('z' a
+// sign, 'h' a house) "A%02dz%02d" and "A%02dh%02d".
+std::string asteroidKey(int asteroid, char part = 0, int number = 0)
+{
+    char key[16];
+    if (part == 0) {
+        std::snprintf(key, sizeof key, "A%02d", asteroid);
+    } else {
+        std::snprintf(key, sizeof key, "A%02d%c%02d", asteroid, part, number);
+    }
+    return key;
 }
 
 void printPointPlace(const std::string& name, double longitude, const ChartRecord& chart, const char* retrograde)
@@ -137,6 +171,82 @@ void transneptunianReport(const ChartRecord& chart)
             }
         }
     }
+}
+
+std::optional<std::string> asteroidCatalogListing(double utJd)
+{
+    return writeListing(kAsteroidListingCommand, kAsteroidListingLines, "AstL", [utJd] {
+        printReport(" Положения на %s\n", formatDateTime(utJd).c_str());
+        for (int n = 1; n <= kAsteroidCount; ++n) {
+            const int code = kAsteroidBodyCodes[static_cast<std::size_t>(n - 1)];
+            const BodyPosition position = bodyPosition(utJd, code);
+            if (position.longitude == 0.0 && position.speed == 0.0) {
+                continue;  // no data file for the moment: the dialog has said so
+            }
+            printReport(" %s %s (%6.2f)%s\n", padToChars(uiListItem(code, "ASw"), 9).c_str(),
+                        positionText(position.longitude).c_str(), position.longitude,
+                        position.speed < 0.0 ? " R" : "");
+        }
+        printReportText("\n");
+        if (!openCatalog(kAsteroidCatalog)) {
+            return;
+        }
+        for (int n = 1; n <= kAsteroidCount; ++n) {
+            const std::string name = uiListItem(kAsteroidBodyCodes[static_cast<std::size_t>(n - 1)], "ASw");
+            printAsteroidEntryLine(asteroidKey(n), name);
+            for (int sign = 1; sign <= 12; ++sign) {
+                printAsteroidEntryLine(asteroidKey(n, 'z', sign), name + " в" + signInPrepositional(sign));
+            }
+            for (int house = 1; house <= 12; ++house) {
+                printAsteroidEntryLine(asteroidKey(n, 'h', house),
+                                       name + " в " + std::to_string(house) + "-м доме");
+            }
+        }
+        closeCatalog();
+    });
+}
+
+std::optional<std::string> transneptunianListing(double utJd)
+{
+    const std::optional<std::string> text = readFileBytes(kTransneptunianFile);
+    if (!text) {
+        showWarningF(kCannotOpenFile, kTransneptunianFile);
+        return std::nullopt;
+    }
+    const TransneptunianElements elements = parseTransneptunianElements(*text);
+    return writeListing(kTransneptunianListingCommand, 0, "TnpL", [utJd, &elements] {
+        const std::array<double, kTransneptunianCount> points = transneptunianLongitudes(utJd);
+        printReport(" Положения на %s\n\n", formatDateTime(utJd).c_str());
+        for (int slot = 1; slot <= kTransneptunianCount; ++slot) {
+            const std::string name = padToChars(uiListEntry("TNP", slot - 1), 9);
+            const double longitude = points[static_cast<std::size_t>(slot - 1)];
+            if (elements[static_cast<std::size_t>(slot - 1)]) {
+                printReport(" %d %s %s (%6.2f)\n", slot, name.c_str(), positionText(longitude).c_str(), longitude);
+            } else {
+                printReport(" %d %s нет строки в %s\n", slot, name.c_str(), kTransneptunianFile);
+            }
+        }
+        printReport("\n Элементы орбит из %s (эпоха, эклиптика и равноденствие 1900.0):\n", kTransneptunianFile);
+        // The column titles right-aligned by characters over the numbers.
+        std::string titles = " " + std::string(9, ' ');
+        const std::pair<const char*, std::size_t> columns[] = {
+            {"M, град.", 9}, {"a, а.е.", 10}, {"e", 8}, {"w, град.", 9}, {"узел", 9}, {"i", 7}};
+        for (const auto& [title, width] : columns) {
+            const std::size_t length = utf8Length(title);
+            titles += " " + std::string(width > length ? width - length : 0, ' ') + title;
+        }
+        printReport("%s\n", titles.c_str());
+        for (int slot = 1; slot <= kTransneptunianCount; ++slot) {
+            const std::optional<OrbitalElements>& orbit = elements[static_cast<std::size_t>(slot - 1)];
+            if (!orbit) {
+                continue;
+            }
+            printReport(" %s %9.4f %10.5f %8.5f %9.4f %9.4f %7.4f\n",
+                        padToChars(uiListEntry("TNP", slot - 1), 9).c_str(), orbit->meanAnomalyDeg,
+                        orbit->semiMajorAxisAu, orbit->eccentricity, orbit->perihelionArgumentDeg,
+                        orbit->ascendingNodeDeg, orbit->inclinationDeg);
+        }
+    });
 }
 
 std::vector<Midpoint> chartMidpoints(const ChartRecord& chart)

@@ -13,6 +13,8 @@
 // The last two use no catalog: their lines are fixed formats.
 
 #include <array>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "chart/chart_record.h"
@@ -33,6 +35,18 @@ inline constexpr double kMidpointOrbDeg = 1.5;
 void asteroidReport(const ChartRecord& chart);
 void transneptunianReport(const ChartRecord& chart);
 void midpointReport(const ChartRecord& chart);
+
+// The listing of the catalog "aster" (command 821): the positions of the
+// asteroids at a UT Julian day, then a line for every key the asteroid report
+// looks up (the general text, the twelve signs and the twelve houses of each
+// asteroid) with the beginning of its text; each line ends in "@@" and the key,
+// so that a double-click edits the entry.
+std::optional<std::string> asteroidCatalogListing(double utJd);
+// The listing of the transneptunian points (command 822): their positions at a
+// UT Julian day and their orbital elements as "swkelm.ctl" holds them; the
+// warning "Не открывается файл swkelm.ctl" and no listing when the file
+// cannot be read.
+std::optional<std::string> transneptunianListing(double utJd);
 
 // A midpoint of two objects: objects 1..10 are the planets, 11 the Ascendant
 // and 12 the Midheaven.

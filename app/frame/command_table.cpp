@@ -61,8 +61,8 @@ std::vector<CommandEntry> sortedTable()
         {813, T::Frame, kLater, "cycles of planet pairs"},
         {814, T::Frame, kLater, "harmonic analysis of cycles"},
         {820, T::Frame, kBuilt, "catalog: fixed stars"},
-        {821, T::Frame, kLater, "catalog: asteroids"},
-        {822, T::Frame, kLater, "catalog: transneptunian points"},
+        {821, T::Frame, kBuilt, "catalog: asteroids"},
+        {822, T::Frame, kBuilt, "catalog: transneptunian points"},
         {823, T::Frame, kBuilt, "catalog: zodiac degrees"},
 
         // Settings dialogs.
@@ -136,8 +136,8 @@ std::vector<CommandEntry> sortedTable()
         {2058, T::ChartWindow, kBuilt, "animation"},
         {2060, T::ChartWindow, kLater, "forecast for the chart"},
         {2061, T::ChartWindow, kBuilt, "report: dignities of the planets"},
-        {2062, T::ChartWindow, kLater, "balance of elements and crosses"},
-        {2063, T::ChartWindow, kLater, "rulership chains"},
+        {2062, T::ChartWindow, kBuilt, "balance of elements and crosses"},
+        {2063, T::ChartWindow, kBuilt, "rulership chains"},
         {2100, T::ChartWindow, kBuilt, "wheel by signs"},
         {2101, T::ChartWindow, kBuilt, "wheel by houses"},
         {2102, T::ChartWindow, kBuilt, "wheel with the aspect table"},

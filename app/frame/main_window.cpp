@@ -15,7 +15,9 @@
 #include <filesystem>
 
 #include "analysis/analysis_command.h"
+#include "analysis/catalog_listing.h"
 #include "analysis/fixed_stars.h"
+#include "analysis/point_reports.h"
 #include "app/dialogs/catalog/catalog_editor_dialog.h"
 #include "app/dialogs/chart/chart_entry_dialog.h"
 #include "app/dialogs/chart/town_dialogs.h"
@@ -58,8 +60,6 @@ namespace {
 
 // Frame commands of the analysis reports.
 constexpr int kCurrentChartStarsCommand = 906;
-constexpr int kStarCatalogCommand = 820;
-constexpr int kDegreeCatalogCommand = 823;
 
 constexpr int kScreenHeightReserve = 25;  // pixels the frame leaves free below it
 constexpr double kStatusFontScale = 0.8;
@@ -254,11 +254,14 @@ const std::map<int, MainWindow::FrameHandler>& MainWindow::frameHandlers()
         {kHoraryActiveCommand, chartTexts},
         {kPartnershipCommand, [](MainWindow& frame, int) { runPartnershipCommand(frame); }},
         {kInterpretationCompositionCommand, interpretation},
-        // The fixed stars of the current chart, and the listings of the star
-        // and degree catalogs (double-click edits the entry of a line).
+        // The fixed stars of the current chart; the listings of the star,
+        // asteroid and degree catalogs (double-click edits the entry of a
+        // line) and of the transneptunian points, at the current chart's moment.
         {kCurrentChartStarsCommand, [](MainWindow&, int) { runAnalysisCommand(kFixedStarsCommand, currentChart()); }},
-        {kStarCatalogCommand, [](MainWindow&, int) { starCatalogListing(currentChart().calcJd); }},
-        {kDegreeCatalogCommand, [](MainWindow&, int) { degreeCatalogListing(); }},
+        {kStarListingCommand, [](MainWindow&, int) { starCatalogListing(currentChart().calcJd); }},
+        {kAsteroidListingCommand, [](MainWindow&, int) { asteroidCatalogListing(currentChart().calcJd); }},
+        {kTransneptunianListingCommand, [](MainWindow&, int) { transneptunianListing(currentChart().calcJd); }},
+        {kDegreeListingCommand, [](MainWindow&, int) { degreeCatalogListing(); }},
         {kFirstForecastCommand + kMutualAspects, forecast},
         {kFirstForecastCommand + kChosenPointAspects, forecast},
         {kFirstForecastCommand + kNatalAspects, forecast},

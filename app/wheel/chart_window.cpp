@@ -15,15 +15,15 @@
 #include <QMenu>
 #include <QMetaMethod>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "analysis/analysis_command.h"
 #include "analysis/fixed_stars.h"
+#include "app/analysis/balance_window.h"
+#include "app/analysis/chain_circle_window.h"
 #include "app/dialogs/common/keyed_dialog.h"
 #include "app/dialogs/reports/synastry_dialog.h"
 #include "texts/chart_texts.h"
@@ -166,7 +166,8 @@ const std::vector<int>& chartWindowCommandIds()
 {
     static const std::vector<int> ids{
         kStructureReportCommand, kStarReportCommand, kAsteroidReportCommand, kTransneptunianReportCommand,
-        kDegreeReportCommand, kMidpointReportCommand, kDignityReportCommand,
+        kDegreeReportCommand, kMidpointReportCommand, kDignityReportCommand, kBalancePageCommand,
+        kChainCircleCommand,
         kFirstChartHousesCommand, kSecondChartHousesCommand, kChangeKindCommand,
         kOverlayCurrentChartCommand, kSaveChartAsCardCommand, kChartTextsCommand, kPartnershipReportCommand,
         kPrintChartCommand,
@@ -312,6 +313,12 @@ bool ChartWindow::handleCommand(int commandId)
     case kMidpointReportCommand:
     case kDignityReportCommand:
         runAnalysisCommand(commandId, chart_, AnalysisOptions{orbFile_});
+        break;
+    case kBalancePageCommand:
+        showInWindowArea(new BalanceWindow(chart_));
+        break;
+    case kChainCircleCommand:
+        showInWindowArea(new ChainCircleWindow(chart_));
         break;
     case kFirstChartHousesCommand:
         chooseHouseSystem(1);
@@ -588,11 +595,19 @@ void ChartWindow::openOverlay()
         emit chartWindowOpened(window);
         return;
     }
+    showInWindowArea(window);
+}
+
+void ChartWindow::showInWindowArea(QWidget* window)
+{
     window->setAttribute(Qt::WA_DeleteOnClose);
     for (QWidget* ancestor = parentWidget(); ancestor != nullptr;
          ancestor = ancestor->parentWidget()) {
         if (auto* area = qobject_cast<QMdiArea*>(ancestor)) {
-            area->addSubWindow(window)->setAttribute(Qt::WA_DeleteOnClose);
+            QMdiSubWindow* frame = area->addSubWindow(window);
+            frame->setAttribute(Qt::WA_DeleteOnClose);
+            // The frame takes the window's first size, not its own default.
+            frame->resize(frame->sizeHint());
             window->show();
             return;
         }
@@ -667,27 +682,15 @@ bool ChartWindow::printToPdf(const QString& fileName)
 
 void ChartWindow::print()
 {
-    QPrinter& printer = programPrinter();
-    // Without a printer of the system the dialog is the only way to print
-    // (into a file).
-    if (optionByte(wheel::kOptPrintDialog) != 0 || QPrinterInfo::defaultPrinter().isNull()) {
-        QPrintDialog dialog(&printer, this);
-        if (dialog.exec() != QDialog::Accepted) {
-            return;
-        }
+    if (QPrinter* printer = printerForPrintout(this, optionByte(wheel::kOptPrintDialog) != 0)) {
+        printOn(*printer);
     }
-    printOn(printer);
 }
 
 bool ChartWindow::printOn(QPrinter& printer)
 {
-    printer.setDocName(windowTitle());
     QPainter painter;
-    if (!painter.begin(&printer)) {
-        const std::string target = printer.outputFileName().isEmpty()
-                                       ? utf8(printer.printerName())
-                                       : utf8(printer.outputFileName());
-        showWarning(fillUiText(kCannotOpenFile, {target}));
+    if (!beginPrintout(painter, printer, windowTitle())) {
         return false;
     }
     const QRectF page = printer.pageRect(QPrinter::DevicePixel);

@@ -56,6 +56,8 @@ enum ChartWindowCommand : int {
     kPrintChartCommand = 2054,
     kChangeOrbFileCommand = 2057,
     kDignityReportCommand = 2061,
+    kBalancePageCommand = 2062,
+    kChainCircleCommand = 2063,
     kWheelBySignsCommand = 2100,
     kWheelByHousesCommand = 2101,
     kAspectTableViewCommand = 2102,
@@ -181,6 +183,8 @@ private:
     void chooseOrbFile();
     void chooseHouseSystem(int chartNumber);
     void openOverlay();
+    // Shows a window this one opened among the windows of its window area.
+    void showInWindowArea(QWidget* window);
     void print();
     bool printOn(QPrinter& printer);
     void setWheelByHouses(bool byHouses);

@@ -16,8 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <numbers>
 
 #include "app/dialogs/common/line_input_dialog.h"
 #include "app/dialogs/database/database_dialogs.h"
@@ -38,6 +40,8 @@
 #include "config/options.h"
 #include "config/settings.h"
 #include "config/ui_texts.h"
+#include "platform/codepage.h"
+#include "testing/swetest.h"
 
 namespace kelm {
 namespace {
@@ -385,6 +389,61 @@ TEST_F(SettingsDialogsTest, GraphicsOptionsSteerTheWheel)
     frame = wheel::angleFrame(chart, wheel::wheelOptionsFromSettings());
     EXPECT_NEAR(wheel::screenAngle(frame, 0.0), 0.0, 1e-9);
     EXPECT_NEAR(wheel::screenAngle(frame, 100.0), 100.0, 1e-9);
+}
+
+TEST_F(SettingsDialogsTest, FixedStarsAroundTheWheelAreSwitchedInTheGraphicsDialog)
+{
+    // A star catalog of two stars, their data lines as the shipped catalog
+    // has them (from sefstars.txt).
+    scratch_.writeFile("star.csr", utf8ToOem("@0\n"
+                                             "@001\nРегул 10.13953083 11.9672088 -1.695039 0.55900 1.40 12 2149\n"
+                                             "@002\nСпика 13.41988316 -11.1613195 -0.287776 -3.06700 0.97 -10 3672\n"));
+    const ChartWindow window(currentChart(), "missing.ao");
+    const QRectF area(0, 0, 600, 600);
+    // The stars of a drawing: the "*" texts around the wheel, as screen
+    // angles (degrees, y downwards) seen from the centre.
+    const auto starAngles = [&] {
+        std::vector<double> angles;
+        const wheel::WheelDrawing drawing = window.wheelDrawing(area);
+        for (const wheel::WheelItem& item : drawing.items) {
+            if (const auto* text = std::get_if<wheel::TextItem>(&item); text != nullptr && text->text == "*") {
+                angles.push_back(std::atan2(text->at.y - 300.0, text->at.x - 300.0) * 180.0 / std::numbers::pi);
+            }
+        }
+        return std::pair{angles, drawing.layout.frame};
+    };
+    ASSERT_EQ(optionByte(wheel::kOptFixedStars), 0);
+    EXPECT_TRUE(starAngles().first.empty());
+
+    GraphicsDialog dialog;
+    EXPECT_FALSE(dialog.fixedStarsBox()->isChecked());
+    EXPECT_EQ(dialog.fixedStarsBox()->text().toStdString(), "Неподвижные звезды вокруг круга");
+    dialog.fixedStarsBox()->click();
+    pressOk(dialog);
+    EXPECT_EQ(optionByte(wheel::kOptFixedStars), 1);
+
+    // Regulus and Spica at the chart's moment (15.06.1990 09:00 UT), from
+    //   swetest -b15.06.1990 -ut09:00:00 -pf -xfRegulus -fl -head -edir/usr/share/libswe/ephe
+    // (and -xfSpica); the star positions leave out nutation and aberration,
+    // within 0.03 degrees of swetest.
+    const auto [angles, frame] = starAngles();
+    ASSERT_EQ(angles.size(), 2U);
+    const char* stars[] = {"Regulus", "Spica"};
+    for (std::size_t i = 0; i < 2; ++i) {
+        const std::vector<double> reference =
+            testing::swetestLongitudes(currentChart().calcJd, "f", std::string("-xf") + stars[i]);
+        ASSERT_EQ(reference.size(), 1U) << stars[i];
+        const double expected = wheel::screenAngle(frame, reference[0]);
+        EXPECT_LT(separation(angles[i], expected), 0.05) << stars[i];
+    }
+
+    // Switched off again: no stars.
+    GraphicsDialog off;
+    EXPECT_TRUE(off.fixedStarsBox()->isChecked());
+    off.fixedStarsBox()->click();
+    pressOk(off);
+    EXPECT_EQ(optionByte(wheel::kOptFixedStars), 0);
+    EXPECT_TRUE(starAngles().first.empty());
 }
 
 TEST_F(SettingsDialogsTest, StatusLinePlaceAndPeriod)
