@@ -282,35 +282,14 @@ int runReturn(Arguments& arguments)
         return 1;
     }
     ChartRecord natal = *computed;
-    const CalendarDate from = calendarFromJulianDay(fromLocalJd);
-    const double fromUtJd = fromLocalJd + natal.gmtCorrection;
-    ChartRecord work;
-    switch (kind) {
-    case kSolarReturn:
-        work = prepareSolarReturn(natal, from.year);
-        break;
-    case kMonthlySolarReturn:
-        work = prepareMonthlySolarReturn(natal, from.year, from.month);
-        break;
-    case kLunarReturn:
-        work = prepareLunarReturn(natal, fromUtJd);
-        break;
-    case kSunToPointReturn:
-        work = prepareSunToPoint(natal, point, fromLocalJd);
-        break;
-    default:
-        work = preparePhaseChart(natal, kind, fromUtJd);
-        break;
-    }
+    std::optional<ChartPlace> place;
     if (atTown) {
-        const auto place = townAsPlace(*atTown, work.calcJd);
+        place = townAsPlace(*atTown, fromLocalJd + natal.gmtCorrection);
         if (!place) {
             return 1;
         }
-        const double start = work.calcJd;
-        setChartPlace(work, *place);
-        work.calcJd = start;
     }
+    ChartRecord work = prepareReturn(natal, kind, fromLocalJd, point, place);
     if (!findReturn(work, returnQuantityOf(kind), rememberedTownCorrection)) {
         return 1;
     }
