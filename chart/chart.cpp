@@ -9,7 +9,9 @@
 #include "astro/ephemeris.h"
 #include "chart/chart_houses.h"
 #include "chart/chart_state.h"
+#include "chart/derived_charts.h"
 #include "chart/lunar_day.h"
+#include "chart/returns.h"
 #include "config/options.h"
 #include "platform/codepage.h"
 
@@ -193,6 +195,11 @@ void computeChart(ChartRecord& chart, const ChartRecord* basePointer, int kind)
     }
     if (kind == kHarmonicChart && computed) {
         applyHarmonic(chart);
+    }
+    // A geographic Midheaven chart keeps its Midheaven on the place's
+    // meridian when it is moved in time.
+    if (kind == kGeographicMidheavenChart && computed) {
+        computeHousesFromMidheaven(chart, geographicMidheaven(chart.longitude));
     }
     chart.chartKind = static_cast<std::int16_t>(kind);
     if (chart.lunarDay >= 0) {

@@ -48,7 +48,8 @@ enum ChartKind : int {
 //   23        the mirrored moment, houses as for progressions;
 //   24        the base points moved by the progressed arc of the body chosen
 //             by option byte 5 (index + 1; values above 14 mean the Sun);
-//   100..108  as kind 1.
+//   100..108  as kind 1; 104 with the houses from the Midheaven on the
+//             place's meridian (its east longitude).
 // An invalid moment shows DEp and leaves the positions as they were; a chart
 // of kinds 1..5 and 17 then keeps its kind and lunar day too, a chart from a
 // base gets both. The lunar day is computed when lunarDay >= 0.

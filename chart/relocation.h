@@ -15,6 +15,11 @@ struct ChartPlace {
     double gmtCorrection = 0.0; // days, UT minus local time
 };
 
+// The place's name, coordinates and correction for the chart: the UT moment
+// stays, the local time follows the new correction, the longitude is kept
+// within -180..180. Nothing is computed.
+void setChartPlace(ChartRecord& chart, const ChartPlace& place);
+
 // The UT moment and the bodies stay; the local time follows the new
 // correction; the longitude is kept within -180..180; the houses are computed
 // for the new place.

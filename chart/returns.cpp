@@ -173,6 +173,37 @@ ChartRecord preparePhaseChart(const ChartRecord& natal, int kind, double startJd
     return workRecordFrom(natal, kind, target, startJd);
 }
 
+ChartRecord prepareReturn(const ChartRecord& natal, int kind, double fromLocalJd, double point,
+                          const std::optional<ChartPlace>& place)
+{
+    const CalendarDate from = calendarFromJulianDay(fromLocalJd);
+    const double fromUtJd = fromLocalJd + natal.gmtCorrection;
+    ChartRecord work;
+    switch (kind) {
+    case kSolarReturn:
+        work = prepareSolarReturn(natal, from.year);
+        break;
+    case kMonthlySolarReturn:
+        work = prepareMonthlySolarReturn(natal, from.year, from.month);
+        break;
+    case kLunarReturn:
+        work = prepareLunarReturn(natal, fromUtJd);
+        break;
+    case kSunToPointReturn:
+        work = prepareSunToPoint(natal, point, fromLocalJd);
+        break;
+    default:
+        work = preparePhaseChart(natal, kind, fromUtJd);
+        break;
+    }
+    if (place) {
+        const double start = work.calcJd;
+        setChartPlace(work, *place);
+        work.calcJd = start;
+    }
+    return work;
+}
+
 void stepReturn(ChartRecord& chart, bool forward, const ZoneCorrectionAt& zoneAt)
 {
     const int kind = chart.chartKind;

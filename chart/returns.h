@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "chart/chart_record.h"
+#include "chart/relocation.h"
 
 namespace kelm {
 
@@ -76,6 +77,14 @@ ChartRecord prepareSunToPoint(const ChartRecord& natal, double point, double dat
 // Phase charts from startJd (UT): kind 105 the phase 180, 106 the phase 0,
 // 107 the natal Moon-Sun phase.
 ChartRecord preparePhaseChart(const ChartRecord& natal, int kind, double startJd);
+
+// The work record of a return kind (100..103, 105..107) as the returns
+// dialog asks for it: from the local date chosen (its year for the solar
+// return, its year and month for the monthly one, its day for the Sun on the
+// point, given in degrees.minutes; the moment itself, in the natal chart's
+// zone, for the others), at the natal place or the place given.
+ChartRecord prepareReturn(const ChartRecord& natal, int kind, double fromLocalJd, double point,
+                          const std::optional<ChartPlace>& place = std::nullopt);
 
 // The next (forward) or previous return of a return chart, in place: the
 // search starts 360 days after or 370 days before calcJd for kinds 100 and

@@ -8,6 +8,7 @@
 #include "chart/chart_record.h"
 #include "chart/chart_settings.h"
 #include "cli/arguments.h"
+#include "cli/chart_command.h"
 #include "cli/town_command.h"
 #include "config/settings.h"
 #include "texts/catalog.h"
@@ -52,15 +53,6 @@ CatalogRequest readRequest(std::vector<std::string> words)
     return request;
 }
 
-// The settings give the option "Выравнивание текстов" and the UI texts of
-// the report header; without kelm.ini the defaults serve.
-void loadSettingsIfPresent()
-{
-    std::error_code error;
-    if (std::filesystem::exists(kSettingsFile, error)) {
-        loadSettings();
-    }
-}
 
 }  // namespace
 

@@ -4,6 +4,8 @@
 #include <cstdarg>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
+#include <system_error>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -366,6 +368,14 @@ bool computeRequestedChart(const ChartRequest& request, const PositionSwitches& 
     }
     computeChart(chart, request.baseLocalMoment ? &base : nullptr, kind);
     return true;
+}
+
+void loadSettingsIfPresent()
+{
+    std::error_code noFile;
+    if (std::filesystem::exists(kSettingsFile, noFile)) {
+        loadSettings();
+    }
 }
 
 int runChartCommand(Arguments& arguments)

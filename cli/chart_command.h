@@ -60,6 +60,10 @@ ChartRequest checkChartOptions(const ChartOptions& options, double longitudeLimi
 bool computeRequestedChart(const ChartRequest& request, const PositionSwitches& switches,
                            ChartRecord& chart);
 
+// Loads "kelm.ini" of the working directory when there is one; without it
+// the defaults of a fresh installation serve.
+void loadSettingsIfPresent();
+
 // Runs the command; returns the exit status (0, or 1 when the system itself
 // fails). Bad arguments throw UsageError.
 int runChartCommand(Arguments& arguments);

@@ -156,23 +156,6 @@ TEST_F(ChartCommandTest, PresentMomentPrintsAChart)
     EXPECT_NE(result.output.find("Куспид 12"), std::string::npos);
 }
 
-// The number after "key": in the JSON text; index picks an item of an array.
-double jsonNumber(const std::string& json, const std::string& key, std::size_t index = 0)
-{
-    auto position = json.find("\"" + key + "\": ");
-    if (position == std::string::npos) {
-        return -1e300;
-    }
-    position += key.size() + 4;
-    if (json[position] == '[') {
-        ++position;
-        for (std::size_t i = 0; i < index; ++i) {
-            position = json.find(',', position) + 1;
-        }
-    }
-    return std::strtod(json.c_str() + position, nullptr);
-}
-
 TEST_F(ChartCommandTest, WithoutDateTheCurrentChartOfTheSettingsIsComputed)
 {
     // 01.01.2000 15:00 three hours east is 12:00 UT, JD 2451545.0; option byte

@@ -13,6 +13,7 @@
 #include "cli/catalog_command.h"
 #include "cli/chart_command.h"
 #include "cli/db_command.h"
+#include "cli/derive_command.h"
 #include "cli/orbs_command.h"
 #include "cli/pair_command.h"
 #include "cli/perfect_command.h"
@@ -81,6 +82,19 @@ constexpr const char* kUsage =
     "                          with 2] [--name2 TEXT] [--place2 TEXT] [--clockwise] [--out FILE]\n"
     "         the pair-chart exchange file (default fkelmar.ini) of the inner chart (the first)\n"
     "         and the outer chart (the options with 2); longitudes up to 360 east are taken\n"
+    "       kelmcli derive composite|average [chart options] [the chart options with 2]\n"
+    "                      [--middle-place | --at-town NAME] [--json]\n"
+    "       kelmcli derive harmonic N [chart options] [--keep-houses] [--json]\n"
+    "       kelmcli derive thematic --body A [--body2 B] --choice 0|1|2 [chart options] [--json]\n"
+    "       kelmcli derive relocate|geo-mc [chart options] (--to-town NAME | --to-lat DD.MM\n"
+    "                      --to-lon DD.MM [--to-tz H]) [--json]\n"
+    "       kelmcli derive set-asc SIGN DEG MIN SEC [chart options] [--json]\n"
+    "       kelmcli derive return solar|monthly|lunar|sun-point|full-moon|new-moon|phase\n"
+    "                      --from DATE [--point DD.MM] [chart options] [--at-town NAME] [--json]\n"
+    "         charts made from the chart (and the second chart): composite and average at\n"
+    "         the middle place or a town, harmonic, thematic (bodies 1..16), relocated,\n"
+    "         geographic Midheaven, the Ascendant set on a degree of SIGN 1..12, returns\n"
+    "         searched from DATE; printed as kelmcli chart prints a chart\n"
     "       kelmcli pair aspects FILE [--level 1..4] [--json]\n"
     "         the aspects within the outer and the inner chart and between them, as the\n"
     "         pair-chart viewer finds them at the level (default 1)\n"
@@ -155,6 +169,9 @@ int main(int argc, char** argv)
         }
         if (words.front() == "pair") {
             return kelm::cli::runPairCommand({words.begin() + 1, words.end()});
+        }
+        if (words.front() == "derive") {
+            return kelm::cli::runDeriveCommand(arguments);
         }
         if (words.front() == "perfect") {
             return kelm::cli::runPerfectCommand(arguments);

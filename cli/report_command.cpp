@@ -17,6 +17,7 @@
 #include "chart/orb_set.h"
 #include "chart/relocation.h"
 #include "cli/chart_command.h"
+#include "cli/new_place.h"
 #include "cli/settings_command.h"
 #include "cli/town_command.h"
 #include "config/settings.h"
@@ -166,13 +167,6 @@ bool computeChartOfSex(const ChartRequest& request, const PositionSwitches& swit
     return true;
 }
 
-void loadSettingsIfPresent()
-{
-    std::error_code noFile;
-    if (std::filesystem::exists(kSettingsFile, noFile)) {
-        loadSettings();
-    }
-}
 
 // Runs the report with the text window taken away, then prints it (or its
 // keys) and removes the report file.
@@ -227,66 +221,6 @@ int runNatalReport(Arguments& arguments, int kind)
     }
     options.orbFile = orbFileForKind(kInterpretationOrbSlot);
     return printCapturedReport(output, [&] { return runInterpretation(kind, chart, options); });
-}
-
-// The new place of a relocation: a town of the reference (its correction at
-// the chart's moment), or coordinates with the chart's own correction unless
-// --to-tz gives another.
-struct NewPlace {
-    std::optional<std::string> town;
-    std::optional<double> latitude, longitude, hoursEast;
-};
-
-NewPlace takeNewPlace(Arguments& arguments)
-{
-    NewPlace place;
-    place.town = arguments.takeOption("--to-town");
-    const auto lat = arguments.takeOption("--to-lat");
-    const auto lon = arguments.takeOption("--to-lon");
-    const auto tz = arguments.takeOption("--to-tz");
-    if (place.town && (lat || lon || tz)) {
-        throw UsageError("--to-town and --to-lat/--to-lon/--to-tz exclude each other");
-    }
-    if (!place.town && (!lat || !lon)) {
-        throw UsageError("relocation: the new place needs --to-town NAME or --to-lat and --to-lon");
-    }
-    if (lat) {
-        place.latitude = parseNumber("--to-lat", *lat);
-        if (std::fabs(*place.latitude) > 90.0) {
-            throw UsageError("--to-lat: outside -90..90: '" + *lat + "'");
-        }
-    }
-    if (lon) {
-        place.longitude = parseNumber("--to-lon", *lon);
-        if (std::fabs(*place.longitude) > 360.0) {
-            throw UsageError("--to-lon: outside -360..360: '" + *lon + "'");
-        }
-    }
-    if (tz) {
-        place.hoursEast = parseNumber("--to-tz", *tz);
-    }
-    return place;
-}
-
-std::optional<ChartPlace> resolveNewPlace(const NewPlace& place, const ChartRecord& chart)
-{
-    ChartPlace resolved;
-    if (place.town) {
-        const auto town = townForChart(*place.town);
-        if (!town) {
-            return std::nullopt;
-        }
-        const TownPlace found = townPlace(town->card, 0.0, true);
-        resolved.place = found.place;
-        resolved.latitude = found.latitude;
-        resolved.longitude = found.longitude;
-        resolved.gmtCorrection = townCorrectionAtUt(chart.utJd, town->card, true) / 24.0;
-        return resolved;
-    }
-    resolved.latitude = *place.latitude;
-    resolved.longitude = *place.longitude;
-    resolved.gmtCorrection = place.hoursEast ? -*place.hoursEast / 24.0 : chart.gmtCorrection;
-    return resolved;
 }
 
 int runRelocationReport(Arguments& arguments)

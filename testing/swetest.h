@@ -71,22 +71,38 @@ inline double swetestLongitude(double utJd, char body)
     return values.empty() ? std::nan("") : values.front();
 }
 
-// The Midheaven (degrees) at a UT moment and a place in decimal degrees.
-inline double swetestMidheaven(double utJd, double eastLongitudeDeg, double latitudeDeg)
+// An angle of swetest's house output ("Ascendant", "MC") at a UT moment and a
+// place in decimal degrees, with the house system letter given (P Placidus).
+inline double swetestHouseAngle(double utJd, double eastLongitudeDeg, double latitudeDeg,
+                                const std::string& angle, char houseSystem = 'P')
 {
     char place[96];
-    std::snprintf(place, sizeof place, " -house%.6f,%.6f,P", eastLongitudeDeg, latitudeDeg);
+    std::snprintf(place, sizeof place, " -house%.6f,%.6f,%c", eastLongitudeDeg, latitudeDeg,
+                  houseSystem);
     const std::string output = runProgram("swetest" + swetestMoment(utJd) + " -p" + place +
                                           " -fPl -head" + kSwetestEphemeris);
     std::istringstream lines(output);
     std::string line;
     while (std::getline(lines, line)) {
         double value = 0.0;
-        if (std::sscanf(line.c_str(), "MC %lf", &value) == 1) {
+        if (line.rfind(angle + " ", 0) == 0 &&
+            std::sscanf(line.c_str() + angle.size(), "%lf", &value) == 1) {
             return value;
         }
     }
     return std::nan("");
+}
+
+// The Midheaven (degrees) at a UT moment and a place in decimal degrees.
+inline double swetestMidheaven(double utJd, double eastLongitudeDeg, double latitudeDeg)
+{
+    return swetestHouseAngle(utJd, eastLongitudeDeg, latitudeDeg, "MC");
+}
+
+// The Ascendant (degrees) at a UT moment and a place in decimal degrees.
+inline double swetestAscendant(double utJd, double eastLongitudeDeg, double latitudeDeg)
+{
+    return swetestHouseAngle(utJd, eastLongitudeDeg, latitudeDeg, "Ascendant");
 }
 
 // Moonrises (UT Julian days) from the moment on at a place in decimal degrees:

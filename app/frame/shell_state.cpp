@@ -6,6 +6,7 @@ namespace {
 struct ShellState {
     ChartRecord entryChart;
     int lineUnit = 0;
+    int chartWindowsOpened = 0;
 };
 
 ShellState& state()
@@ -21,6 +22,10 @@ ChartRecord& entryChart() { return state().entryChart; }
 int lineUnit() { return state().lineUnit; }
 
 void setLineUnit(int screenHeightPixels) { state().lineUnit = screenHeightPixels / 42; }
+
+int chartWindowsOpened() { return state().chartWindowsOpened; }
+
+void countChartWindow() { ++state().chartWindowsOpened; }
 
 void resetShellState() { state() = ShellState{}; }
 

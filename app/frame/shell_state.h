@@ -16,6 +16,11 @@ ChartRecord& entryChart();
 int lineUnit();
 void setLineUnit(int screenHeightPixels);
 
+// The running count of the chart windows opened so far; each new chart
+// window counts itself.
+int chartWindowsOpened();
+void countChartWindow();
+
 // Back to the state of a fresh start.
 void resetShellState();
 

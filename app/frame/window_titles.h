@@ -17,6 +17,19 @@ std::string formatChartWindowTitle(std::string_view name, std::string_view kindN
 // kind from the UI list MetChet.
 std::string chartWindowTitle(const ChartRecord& chart);
 
+// The titles of the windows of charts made from others; number is the
+// window's place in the running count of chart windows.
+// "Карта %d:%s" with "Композит" or "Средняя".
+std::string pairChartWindowTitle(int number, bool composite);
+// "Карта %d: Гармоника %d".
+std::string harmonicWindowTitle(int number, int harmonic);
+// "Тематическая карта: %s" with the name of body A (UI list PLAN), and
+// " - %s" with the name of body B when there is one.
+std::string thematicWindowTitle(int bodyA, int bodyB = 0);
+// The return kinds and the charts of kinds 104 and 108: their item of the UI
+// list TSL (kind - 100).
+std::string returnKindWindowTitle(int kind);
+
 // The frame's caption: the product name, a blank and the version.
 std::string frameCaption();
 

@@ -31,6 +31,7 @@
 #include "app/frame/printer_settings.h"
 #include "app/frame/qt_menus.h"
 #include "app/frame/qt_text.h"
+#include "app/frame/shell_state.h"
 #include "app/frame/status_text.h"
 #include "app/frame/window_host.h"
 #include "app/frame/window_titles.h"
@@ -40,12 +41,14 @@
 #include "chart/chart_houses.h"
 #include "chart/chart_state.h"
 #include "chart/kind_change.h"
+#include "chart/returns.h"
 #include "astro/calendar.h"
 #include "config/options.h"
 #include "config/settings.h"
 #include "config/ui_texts.h"
 #include "db/chart_cards.h"
 #include "db/orb_assignments.h"
+#include "db/towns.h"
 #include "platform/codepage.h"
 #include "platform/messages.h"
 
@@ -169,6 +172,8 @@ const std::vector<int>& chartWindowCommandIds()
         kDegreeReportCommand, kMidpointReportCommand, kDignityReportCommand, kBalancePageCommand,
         kChainCircleCommand,
         kFirstChartHousesCommand, kSecondChartHousesCommand, kChangeKindCommand,
+        kHarmonicChartCommand, kReturnsCommand, kRelocationChartCommand, kThematicChartCommand,
+        kSetAscendantCommand, kGeographicMidheavenCommand, kCompositeChartCommand, kAverageChartCommand,
         kOverlayCurrentChartCommand, kSaveChartAsCardCommand, kChartTextsCommand, kPartnershipReportCommand,
         kPrintChartCommand,
         kAnimationCommand,
@@ -197,6 +202,7 @@ ChartWindow::ChartWindow(const ChartRecord& chart, const std::string& orbFile, Q
     : QWidget(parent), chart_(chart), standardTitle_(true),
       orbFile_(utf8Truncate(orbFile, kWindowOrbFileMaxChars))
 {
+    countChartWindow();
     buildWindow();
     setWindowTitle(qt(chartWindowTitle(chart_)));
     recomputeAspects();
@@ -207,6 +213,7 @@ ChartWindow::ChartWindow(const ChartRecord& first, const ChartRecord& second,
     : QWidget(parent), chart_(first), second_(second), pair_(true),
       orbFile_(utf8Truncate(orbFile, kWindowOrbFileMaxChars))
 {
+    countChartWindow();
     buildWindow();
     setWindowTitle(qt(overlayWindowTitle(chart_, *second_)));
     recomputeAspects();
@@ -293,7 +300,8 @@ bool ChartWindow::isCommandEnabled(int commandId) const
     if (commandId == kDistributionViewCommand) {
         return !pair_;
     }
-    if (commandId == kPartnershipReportCommand) {
+    if (commandId == kPartnershipReportCommand || commandId == kCompositeChartCommand ||
+        commandId == kAverageChartCommand) {
         return pair_;
     }
     return commandId != kSecondChartHousesCommand || pair_;
@@ -328,6 +336,16 @@ bool ChartWindow::handleCommand(int commandId)
         break;
     case kChangeKindCommand:
         chooseKind();
+        break;
+    case kHarmonicChartCommand:
+    case kReturnsCommand:
+    case kRelocationChartCommand:
+    case kThematicChartCommand:
+    case kSetAscendantCommand:
+    case kGeographicMidheavenCommand:
+    case kCompositeChartCommand:
+    case kAverageChartCommand:
+        runDerivedChartDialog(commandId);
         break;
     case kOverlayCurrentChartCommand:
         openOverlay();
@@ -407,6 +425,12 @@ void ChartWindow::showContextMenu(const QPoint& globalPosition)
 
 void ChartWindow::stepInTime(int step, int direction)
 {
+    if (isReturnSearchKind(chart_.chartKind)) {
+        // A return chart steps to the next or previous return.
+        stepReturn(chart_, direction > 0, rememberedTownCorrection);
+        afterChartChange();
+        return;
+    }
     const double days = direction * timeStepDays(step);
     if (days == 0.0) {
         return;
@@ -588,9 +612,10 @@ void ChartWindow::chooseHouseSystem(int chartNumber)
     }
 }
 
-void ChartWindow::openOverlay()
+void ChartWindow::openOverlay() { openWindow(makeOverlayWindow()); }
+
+void ChartWindow::openWindow(ChartWindow* window)
 {
-    ChartWindow* window = makeOverlayWindow();
     if (isSignalConnected(QMetaMethod::fromSignal(&ChartWindow::chartWindowOpened))) {
         emit chartWindowOpened(window);
         return;

@@ -4,7 +4,8 @@
 // The window carries out the commands of its context menu MKART that change
 // its own chart (kind, orb file, house system), the overlay with the current
 // chart, saving the chart as a card and printing; it steps its chart through
-// time by the two steps of the settings (DelT).
+// time by the two steps of the settings (DelT); a return chart steps to its
+// next or previous return instead.
 //
 // Keys: "+" (also "=", the same key without Shift) and "-" move the chart by
 // the first step forward and back, PageUp and PageDown by the second step
@@ -21,6 +22,7 @@
 #include "chart/aspects.h"
 #include "chart/chart_record.h"
 #include "chart/orb_set.h"
+#include "chart/relocation.h"
 
 class QAction;
 class QMenu;
@@ -47,7 +49,15 @@ enum ChartWindowCommand : int {
     kMidpointReportCommand = 2010,
     kFirstChartHousesCommand = 2021,
     kSecondChartHousesCommand = 2022,
+    kHarmonicChartCommand = 2040,
+    kReturnsCommand = 2041,
+    kRelocationChartCommand = 2042,
     kChangeKindCommand = 2043,
+    kThematicChartCommand = 2044,
+    kSetAscendantCommand = 2045,
+    kGeographicMidheavenCommand = 2047,
+    kCompositeChartCommand = 2051,
+    kAverageChartCommand = 2052,
     kOverlayCurrentChartCommand = 2046,
     kSaveChartAsCardCommand = 2048,
     kChartTextsCommand = 2049,
@@ -137,6 +147,24 @@ public:
     // out disabled, the active wheel view checked. The caller owns it.
     QMenu* makeWindowMenu();
 
+    // Charts made from the window's charts, each in a new window that the
+    // frame places (chartWindowOpened) and that is returned. The composite
+    // or average of a pair window's two charts at the place (none: their
+    // middle place), titled with the running count of chart windows.
+    ChartWindow* openPairChart(bool composite, const std::optional<ChartPlace>& place);
+    ChartWindow* openHarmonic(int harmonic, bool keepHouses);
+    // Nullptr when the rising moment was not found (a warning shown).
+    ChartWindow* openThematic(int bodyA, int bodyB, int choice);
+    // The relocated chart (kind 108) or the geographic Midheaven chart (104).
+    ChartWindow* openPlaceChart(int kind, const ChartPlace& place);
+    // The return found from the work record (prepareReturn) in a pair window
+    // with the window's chart inside; nullptr when no return was found.
+    ChartWindow* openReturn(ChartRecord work);
+    // The chart moved in time until its Ascendant is on the degree: chart 1
+    // (the window's chart) or 2 (a pair window's inner chart, the first being
+    // computed against it again). False when the degree was not reached.
+    bool setAscendantOf(int chartNumber, double targetLongitude);
+
     // On-line mode: every periodSeconds seconds timer 2 sets the chart to the
     // present moment at its place (showPresentMoment), until the window
     // closes or another window takes the timer.
@@ -185,6 +213,12 @@ private:
     void openOverlay();
     // Shows a window this one opened among the windows of its window area.
     void showInWindowArea(QWidget* window);
+    // Places a window made by a command among the frame's windows.
+    void openWindow(ChartWindow* window);
+    ChartWindow* openDerivedWindow(const ChartRecord& chart, const ChartRecord* base,
+                                   const std::string& title);
+    // The dialogs of the charts made from this one.
+    void runDerivedChartDialog(int commandId);
     void print();
     bool printOn(QPrinter& printer);
     void setWheelByHouses(bool byHouses);

@@ -495,7 +495,8 @@ TEST_F(ChartWindowTest, HandlesExactlyItsMenuCommands)
         EXPECT_NE(std::find(menuIds.begin(), menuIds.end(), id), menuIds.end()) << id;
     }
     ChartWindow window(natalChart("Test", 1990), "square.ao");
-    EXPECT_FALSE(window.handleCommand(2040));  // the harmonic chart comes later
+    EXPECT_FALSE(window.handleCommand(2060));  // the forecast for the chart comes later
+    EXPECT_FALSE(window.handleCommand(kCompositeChartCommand));  // only with two charts
     EXPECT_FALSE(window.handleCommand(kSecondChartHousesCommand));
     EXPECT_FALSE(window.isCommandEnabled(2001));
 }

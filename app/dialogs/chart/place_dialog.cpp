@@ -35,8 +35,8 @@ std::optional<double> readField(const QLineEdit* line, const NumberFieldRule& ru
 
 }  // namespace
 
-PlaceDialog::PlaceDialog(const ChartRecord& chart, QWidget* parent)
-    : KeyedDialog(kPlaceDialogKey, parent), localMoment_(chart.localJd)
+PlaceDialog::PlaceDialog(const ChartRecord& chart, QWidget* parent, const char* key)
+    : KeyedDialog(key, parent), localMoment_(chart.localJd)
 {
     setWindowTitle(QStringLiteral("Место"));
     place_ = field(this, qt(chart.place), static_cast<int>(kChartTextLimit));

@@ -19,8 +19,10 @@ inline constexpr const char* kPlaceDialogKey = "DVGeo";
 class PlaceDialog : public KeyedDialog {
     Q_OBJECT
 public:
-    // Opens on the chart's own place.
-    explicit PlaceDialog(const ChartRecord& chart, QWidget* parent = nullptr);
+    // Opens on the chart's own place; dialogs that ask for a place among
+    // other things have keys of their own.
+    explicit PlaceDialog(const ChartRecord& chart, QWidget* parent = nullptr,
+                         const char* key = kPlaceDialogKey);
 
     QLineEdit* placeField() const { return place_; }
     QLineEdit* latitudeField() const { return latitude_; }
