@@ -26,7 +26,10 @@ namespace fs = std::filesystem;
 
 std::string run(const std::string& environment)
 {
-    return environment + " " + KELM_XVFB_RUN + " -a -s \"-screen 0 1024x768x24\" " + PAIRWIN_PATH + " 2>&1";
+    // On the virtual display, whatever platform the tests around it use: the
+    // view is an OpenGL widget, which the offscreen platform cannot show.
+    return "QT_QPA_PLATFORM=xcb " + environment + " " + KELM_XVFB_RUN + " -a -s \"-screen 0 1024x768x24\" " + PAIRWIN_PATH +
+           " 2>&1";
 }
 
 
