@@ -35,20 +35,46 @@ Point pointAt(double angleDeg, double radius, bool clockwise)
     return {radius * std::cos(theta), radius * std::sin(theta)};
 }
 
-bool boxesOverlap(const Point& a, const Point& b, double size)
-{
-    return std::fabs(a.x - b.x) < size && std::fabs(a.y - b.y) < size;
-}
+// The symbols of a ring as the view shows them.
+class RingBoxes {
+public:
+    RingBoxes(double radius, double size, bool clockwise, const RingProjection& projection)
+        : radius_(radius), size_(size), clockwise_(clockwise), projection_(projection)
+    {
+    }
+
+    // Whether the boxes of symbols at the two longitudes overlap in x and y.
+    bool overlap(double angleA, double angleB) const
+    {
+        const Point a = shown(angleA);
+        const Point b = shown(angleB);
+        return std::fabs(a.x - b.x) < size_ && std::fabs(a.y - b.y) < size_;
+    }
+
+private:
+    Point shown(double angleDeg) const
+    {
+        const Point onRing = pointAt(angleDeg, radius_, clockwise_);
+        if (!projection_) {
+            return onRing;
+        }
+        const auto [x, y] = projection_(onRing.x, onRing.y);
+        return {x, y};
+    }
+
+    double radius_, size_;
+    bool clockwise_;
+    const RingProjection& projection_;
+};
 
 // Moves the member towards its placed neighbour in steps until their boxes
 // overlap, then takes the last step back.
-void tighten(double& angle, double neighbour, double step, double radius, double size, bool clockwise)
+void tighten(double& angle, double neighbour, double step, const RingBoxes& boxes)
 {
     const double direction = neighbour > angle ? 1.0 : -1.0;
     for (int i = 0; i < kMaxSteps; ++i) {
         const double next = angle + direction * step;
-        if ((direction > 0 && next >= neighbour) || (direction < 0 && next <= neighbour) ||
-            boxesOverlap(pointAt(next, radius, clockwise), pointAt(neighbour, radius, clockwise), size)) {
+        if ((direction > 0 && next >= neighbour) || (direction < 0 && next <= neighbour) || boxes.overlap(next, neighbour)) {
             return;
         }
         angle = next;
@@ -57,8 +83,28 @@ void tighten(double& angle, double neighbour, double step, double radius, double
 
 }  // namespace
 
+std::array<double, 2> turnedPoint(const ViewTurn& turn, double x, double y, double z)
+{
+    // Rz first, then Ry, then Rx: the product Rx·Ry·Rz applied to the point.
+    const double cz = std::cos(turn.angleZ * kDegToRad), sz = std::sin(turn.angleZ * kDegToRad);
+    const double x1 = cz * x - sz * y;
+    const double y1 = sz * x + cz * y;
+    const double cy = std::cos(turn.angleY * kDegToRad), sy = std::sin(turn.angleY * kDegToRad);
+    const double x2 = cy * x1 + sy * z;
+    const double z2 = -sy * x1 + cy * z;
+    const double cx = std::cos(turn.angleX * kDegToRad), sx = std::sin(turn.angleX * kDegToRad);
+    const double y3 = cx * y1 - sx * z2;
+    return {x2, y3};
+}
+
+double bodyRingMinimum(double symbolSize)
+{
+    return 1.1 * symbolSize / (std::numbers::sqrt2 * std::sin(12.0 * kDegToRad));
+}
+
 std::optional<std::array<PlacedBody, kPairBodyCount>> placeBodies(
-    const std::array<PairBodyPosition, kPairBodyCount>& bodies, double radius, double symbolSize, bool clockwise)
+    const std::array<PairBodyPosition, kPairBodyCount>& bodies, double radius, double symbolSize, bool clockwise,
+    const RingProjection& projection)
 {
     if (!(radius > 0.0)) {
         return std::nullopt;
@@ -113,6 +159,7 @@ std::optional<std::array<PlacedBody, kPairBodyCount>> placeBodies(
         }
     }
 
+    const RingBoxes boxes(radius, symbolSize, clockwise, projection);
     std::array<PlacedBody, kPairBodyCount> placed{};
     for (const Group& group : groups) {
         const int n = static_cast<int>(group.members.size());
@@ -128,8 +175,7 @@ std::optional<std::array<PlacedBody, kPairBodyCount>> placeBodies(
                 double& a = angles[static_cast<std::size_t>(n / 2 - 1)];
                 double& b = angles[static_cast<std::size_t>(n / 2)];
                 for (int i = 0; i < kMaxSteps && a + kHalfStepDeg < b - kHalfStepDeg; ++i) {
-                    if (boxesOverlap(pointAt(a + kHalfStepDeg, radius, clockwise),
-                                     pointAt(b - kHalfStepDeg, radius, clockwise), symbolSize)) {
+                    if (boxes.overlap(a + kHalfStepDeg, b - kHalfStepDeg)) {
                         break;
                     }
                     a += kHalfStepDeg;
@@ -139,12 +185,10 @@ std::optional<std::array<PlacedBody, kPairBodyCount>> placeBodies(
                 upper = n / 2 + 1;
             }
             for (int m = lower; m >= 0; --m) {
-                tighten(angles[static_cast<std::size_t>(m)], angles[static_cast<std::size_t>(m + 1)], kStepDeg, radius,
-                        symbolSize, clockwise);
+                tighten(angles[static_cast<std::size_t>(m)], angles[static_cast<std::size_t>(m + 1)], kStepDeg, boxes);
             }
             for (int m = upper; m < n; ++m) {
-                tighten(angles[static_cast<std::size_t>(m)], angles[static_cast<std::size_t>(m - 1)], kStepDeg, radius,
-                        symbolSize, clockwise);
+                tighten(angles[static_cast<std::size_t>(m)], angles[static_cast<std::size_t>(m - 1)], kStepDeg, boxes);
             }
         }
         for (int m = 0; m < n; ++m) {

@@ -68,11 +68,79 @@ TEST(PairPlacement, AGroupAcrossAriesAndTheClockwiseWheel)
     }
 }
 
+TEST(PairPlacement, TurnedPoints)
+{
+    // By hand: glRotate by 90 degrees about x takes y to z and z to -y; about
+    // y it takes z to x and x to -z; about z it takes x to y. The turns apply
+    // z first, then y, then x.
+    struct Case {
+        ViewTurn turn;
+        double x, y, z;
+        double shownX, shownY;
+    };
+    for (const Case& c : {
+             Case{{90, 0, 0}, 0, 1, 0, 0, 0},
+             Case{{90, 0, 0}, 0, 0, 1, 0, -1},
+             Case{{0, 90, 0}, 1, 0, 0, 0, 0},
+             Case{{0, 90, 0}, 0, 0, 1, 1, 0},
+             Case{{0, 0, 90}, 1, 0, 0, 0, 1},
+             Case{{90, 90, 0}, 1, 0, 0, 0, 1},  // y first: (0, 0, -1), then x: (0, 1, 0)
+             Case{{60, 0, 0}, 0, 1, 0, 0, 0.5},
+             Case{{0, 0, 0}, 0.3, -0.7, 2.0, 0.3, -0.7},
+         }) {
+        const auto [x, y] = turnedPoint(c.turn, c.x, c.y, c.z);
+        EXPECT_NEAR(x, c.shownX, 1e-12) << c.turn.angleX << " " << c.turn.angleY << " " << c.turn.angleZ;
+        EXPECT_NEAR(y, c.shownY, 1e-12) << c.turn.angleX << " " << c.turn.angleY << " " << c.turn.angleZ;
+    }
+}
+
+TEST(PairPlacement, TighteningLooksAtTheTurnedRing)
+{
+    // Two bodies across 0 deg, spread 2 alpha = 8.108 deg apart, then pulled
+    // together until their boxes meet on the screen. At 0 deg the ring runs
+    // along y, the two points 2 sin(s/2) apart in y and level in x. Turned
+    // 30 deg about x, y shrinks by cos 30 = 0.8660: the boxes meet where
+    // 0.8660 * 2 sin(s/2) = 0.1, s = 6.6196 deg; turned about y, only x
+    // shrinks and s stays 5.7320 deg as on the flat ring. The height of the
+    // wheel's plane (z = 0.8) moves both points alike.
+    auto bodies = spreadBodies(30.0, 20.0);
+    bodies[0].longitude = CAngle(359, 30, 0);
+    bodies[1].longitude = CAngle(0, 30, 0);
+    struct Case {
+        ViewTurn turn;
+        double meet;
+    };
+    for (const Case& c : {Case{{30, 0, 0}, 6.6196}, Case{{0, 30, 0}, 5.7320}, Case{{-30, 0, 0}, 6.6196}}) {
+        const RingProjection projection = [&c](double x, double y) { return turnedPoint(c.turn, x, y, 0.8); };
+        const auto placed = placeBodies(bodies, kRadius, kSize, false, projection);
+        ASSERT_TRUE(placed);
+        const double spread = (*placed)[1].angleDeg + 360.0 - (*placed)[0].angleDeg;
+        EXPECT_GE(spread, c.meet) << c.turn.angleX << " " << c.turn.angleY;
+        EXPECT_LE(spread, c.meet + 1.0 / 60.0) << c.turn.angleX << " " << c.turn.angleY;
+    }
+    // Turned 60 deg about x the symbols overlap already at 2 alpha
+    // (0.5 * 2 sin(4.054 deg) = 0.0707 < 0.1) and stay where the spread put them.
+    const RingProjection steep = [](double x, double y) { return turnedPoint({60, 0, 0}, x, y, 0.8); };
+    const auto placed = placeBodies(bodies, kRadius, kSize, false, steep);
+    ASSERT_TRUE(placed);
+    const double alpha = std::asin(kSize / (kRadius * std::sqrt(2.0))) * 180.0 / std::acos(-1.0);
+    EXPECT_NEAR((*placed)[1].angleDeg + 360.0 - (*placed)[0].angleDeg, 2 * alpha, 1e-9);
+}
+
 TEST(PairPlacement, TooSmallARing)
 {
     // 0.1 / (0.3 * sqrt 2) = 0.236 > sin 12 = 0.208.
     EXPECT_FALSE(placeBodies(spreadBodies(0.0, 24.0), 0.3, kSize, false));
     EXPECT_TRUE(placeBodies(spreadBodies(0.0, 24.0), 0.35, kSize, false));  // 0.202
+}
+
+TEST(PairPlacement, TheSmallestBodyRingOfTheSizeDialog)
+{
+    // 1.1 * 0.1 / (sqrt 2 * sin 12 deg) = 0.11 / (1.4142136 * 0.2079117) = 0.3741095;
+    // the ring stops fitting at 0.3400996.
+    EXPECT_NEAR(bodyRingMinimum(kSize), 0.3741095, 1e-7);
+    EXPECT_TRUE(placeBodies(spreadBodies(0.0, 24.0), bodyRingMinimum(kSize), kSize, false));
+    EXPECT_FALSE(placeBodies(spreadBodies(0.0, 24.0), 0.3400, kSize, false));
 }
 
 }  // namespace

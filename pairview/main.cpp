@@ -5,7 +5,9 @@
 // Start-up, in this order; every failure shows its message (caption
 // "Ошибка") and ends the viewer with status 1 before its window opens: the
 // screen size, settings.ini, the exchange file, the pictures of the program
-// directory. A level outside 1..4 in settings.ini ends it with status -2.
+// directory, the two text panels (each passes through its picture file
+// "vnesh.bmp" or "vnut.bmp" in the working directory). A level outside 1..4
+// in settings.ini ends it with status -2.
 //
 // Two environment variables serve the tests and a look without a screen:
 // PAIRWIN_SCREENSHOT names a PNG file into which the view is saved once the
@@ -69,9 +71,7 @@ int main(int argc, char** argv)
     kelm::PairImagesLoading images = kelm::loadPairImages(QString::fromStdString(
         kelm::shippedDataDirectory(QCoreApplication::applicationDirPath().toStdString()).string()));
     if (!images.images) {
-        showError(QStringLiteral("Ошибка при чтении входных данных из файла \"%1\". Файл либо поврежден либо отсутствует. "
-                                 "Программа прекращает свою работу.")
-                      .arg(images.failedPath));
+        showError(kelm::pictureFileMessage(images.failedPath));
         return 1;
     }
     if (settings.level < 1 || settings.level > kelm::kAspectLevelCount) {
@@ -80,6 +80,11 @@ int main(int argc, char** argv)
     kelm::CCard card = kelm::pairCardFrom(*exchange.contents, settings.level);
 
     auto* view = new kelm::PairView(std::move(card), *exchange.contents, settings, std::move(*images.images));
+    if (!view->panelFailure().isEmpty()) {
+        showError(kelm::pictureFileMessage(view->panelFailure()));
+        delete view;
+        return 1;
+    }
     kelm::ViewerWindow window(view);
     view->setMinimumSize(settings.windowWidth, settings.windowHeight);
     window.show();

@@ -57,4 +57,11 @@ PairImagesLoading loadPairImages(const QString& programDirectory)
     return loading;
 }
 
+QString pictureFileMessage(const QString& path)
+{
+    return QStringLiteral("Ошибка при чтении входных данных из файла \"%1\". Файл либо поврежден либо отсутствует. "
+                          "Программа прекращает свою работу.")
+        .arg(path);
+}
+
 }  // namespace kelm

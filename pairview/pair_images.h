@@ -30,4 +30,7 @@ struct PairImagesLoading {
 };
 PairImagesLoading loadPairImages(const QString& programDirectory);
 
+// The message that ends the viewer when a picture file (full path) cannot be read.
+QString pictureFileMessage(const QString& path);
+
 }  // namespace kelm

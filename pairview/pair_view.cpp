@@ -3,10 +3,13 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSurfaceFormat>
 
 #include <algorithm>
 #include <cmath>
@@ -52,6 +55,21 @@ QImage keyed(const QImage& image, const QColor& key)
     return out;
 }
 
+// The picture saved as a 24-bit BMP under the file name and read back; the
+// file is removed either way. None when it cannot be written or read.
+std::optional<QImage> throughPictureFile(const QImage& picture, const QString& fileName)
+{
+    std::optional<QImage> read;
+    if (picture.convertToFormat(QImage::Format_RGB888).save(fileName, "BMP")) {
+        QImage back(fileName, "BMP");
+        if (!back.isNull()) {
+            read = back;
+        }
+    }
+    QFile::remove(fileName);
+    return read;
+}
+
 QString twoDigits(int value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); }
 
 }  // namespace
@@ -69,6 +87,11 @@ PairView::PairView(CCard card, const ExchangeContents& exchange, ViewerSettings&
       images_(std::move(images)),
       textures_(std::make_unique<Textures>())
 {
+    // 32-bit colour, double buffered, with a 16-bit depth buffer for the wheels in space.
+    QSurfaceFormat surface = format();
+    surface.setDepthBufferSize(16);
+    surface.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
+    setFormat(surface);
     setFocusPolicy(Qt::StrongFocus);
     setMinimumSize(200, 200);
     renderPanels();
@@ -86,6 +109,7 @@ PairView::~PairView()
 void PairView::initializeGL()
 {
     glEnable(GL_ALPHA_TEST);
+    glEnable(GL_DEPTH_TEST);
     glEnable(GL_COLOR_MATERIAL);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -101,22 +125,21 @@ void PairView::resizeGL(int width, int height)
     placeBodies();
 }
 
-QMatrix4x4 PairView::rotation() const
+ViewTurn PairView::turn() const { return {settings_.angleX, settings_.angleY, settings_.angleZ}; }
+
+double PairView::planeZ(int chart) const { return chart == 0 ? settings_.z : -settings_.z; }
+
+std::array<double, 3> PairView::modelPoint(double angleDeg, double radius, int chart) const
 {
-    QMatrix4x4 matrix;
-    matrix.rotate(static_cast<float>(settings_.angleX), 1, 0, 0);
-    matrix.rotate(static_cast<float>(settings_.angleY), 0, 1, 0);
-    matrix.rotate(static_cast<float>(settings_.angleZ), 0, 0, 1);
-    return matrix;
+    const double theta = (exchange_.clockwise ? -angleDeg : angleDeg) * kViewDegToRad;
+    return {radius * std::cos(theta), radius * std::sin(theta), planeZ(chart)};
 }
 
 QPointF PairView::project(double angleDeg, double radius, int chart) const
 {
-    const double theta = (exchange_.clockwise ? -angleDeg : angleDeg) * kViewDegToRad;
-    const QVector3D point(static_cast<float>(radius * std::cos(theta)), static_cast<float>(radius * std::sin(theta)),
-                          static_cast<float>(chart == 0 ? settings_.z : -settings_.z));
-    const QVector3D turned = rotation().map(point);
-    return {static_cast<double>(turned.x()) + settings_.panX, static_cast<double>(turned.y()) + settings_.panY};
+    const auto [x, y, z] = modelPoint(angleDeg, radius, chart);
+    const auto [shownX, shownY] = turnedPoint(turn(), x, y, z);
+    return {shownX + settings_.panX, shownY + settings_.panY};
 }
 
 QPointF PairView::toWorld(const QPoint& pixel) const
@@ -135,8 +158,10 @@ double PairView::symbolSize() const
 void PairView::placeBodies()
 {
     for (int chart = 0; chart < 2; ++chart) {
+        // The symbols are pulled together until they touch as the view shows them now.
+        const RingProjection shown = [this, chart](double x, double y) { return turnedPoint(turn(), x, y, planeZ(chart)); };
         const auto placed = kelm::placeBodies(card_.charts[chart].bodies, settings_.radii[chart][5], symbolSize(),
-                                              exchange_.clockwise);
+                                              exchange_.clockwise, shown);
         if (placed) {
             placed_[chart] = *placed;
         } else if (isVisible()) {
@@ -152,12 +177,17 @@ void PairView::placeBodies()
 void PairView::refresh()
 {
     placeBodies();
-    renderPanels();
+    if (!renderPanels()) {
+        QMessageBox::critical(this, QStringLiteral("Ошибка"), pictureFileMessage(panelFailure_));
+        window()->close();
+        return;
+    }
     update();
 }
 
-void PairView::renderPanels()
+bool PairView::renderPanels()
 {
+    panelFailure_.clear();
     const int lineHeight = 18;
     for (int chart = 0; chart < 2; ++chart) {
         const CBirthChart& c = card_.charts[chart];
@@ -178,10 +208,13 @@ void PairView::renderPanels()
         for (const bool shown : card_.visible) {
             visible += shown ? 1 : 0;
         }
-        QImage panel(170, (static_cast<int>(lines.size()) + visible) * lineHeight + 8, QImage::Format_ARGB32);
-        panel.fill(Qt::transparent);
+        // Drawn on the key colour without smoothing, so that the key leaves
+        // only the text and the symbols over the wheels.
+        QImage panel(170, (static_cast<int>(lines.size()) + visible) * lineHeight + 8, QImage::Format_RGB32);
+        panel.fill(kPanelKey);
         QPainter painter(&panel);
         QFont font = painter.font();
+        font.setStyleStrategy(QFont::NoAntialias);
         font.setPixelSize(13);
         painter.setFont(font);
         painter.setPen(Qt::black);
@@ -201,7 +234,16 @@ void PairView::renderPanels()
             painter.drawImage(QPointF(90, y - 13), keyed(images_.smallSigns[longitude.degrees / 30], kPanelKey));
             y += lineHeight;
         }
-        panels_[chart] = panel;
+        painter.end();
+        // The panel passes through its picture file in the working directory:
+        // saved, read back and the file removed.
+        const QString fileName = chart == 0 ? QStringLiteral("vnesh.bmp") : QStringLiteral("vnut.bmp");
+        const std::optional<QImage> stored = throughPictureFile(panel, fileName);
+        if (!stored) {
+            panelFailure_ = QFileInfo(fileName).absoluteFilePath();
+            return false;
+        }
+        panels_[chart] = keyed(*stored, kPanelKey);
     }
     if (context()) {
         makeCurrent();
@@ -214,6 +256,7 @@ void PairView::renderPanels()
         }
         doneCurrent();
     }
+    return true;
 }
 
 void PairView::drawImage(unsigned textureHint, const QImage& image, const QPointF& centre)
@@ -262,6 +305,16 @@ void PairView::drawLineStrip(const std::vector<QPointF>& points, std::uint32_t c
     glDisable(GL_LINE_STIPPLE);
 }
 
+void PairView::drawModelLineStrip(const std::vector<std::array<double, 3>>& points, std::uint32_t colour)
+{
+    glColour(colour);
+    glBegin(GL_LINE_STRIP);
+    for (const auto& [x, y, z] : points) {
+        glVertex3d(x, y, z);
+    }
+    glEnd();
+}
+
 void PairView::drawAspects(const std::vector<CAspectLink>& links, int firstChart, int secondChart, int mode)
 {
     if (mode == kAspectsHidden) {
@@ -297,12 +350,25 @@ void PairView::paintGL()
     glOrtho(-2 * s, 2 * s, -2 * s, 2 * s, -depth, depth);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
+    gluLookAt(0, 0, 2 * s, 0, 0, 0, 0, 1, 0);
 
+    // The flat elements (the rubber band, symbols, aspect lines, panels) are
+    // projected by hand and lie over the wheels in the order they are drawn.
+    glDisable(GL_DEPTH_TEST);
     if (dragStart_) {
         const QPointF a = toWorld(*dragStart_);
         const QPointF b = toWorld(dragNow_);
         drawLineStrip({a, {b.x(), a.y()}, b, {a.x(), b.y()}, a}, 0x7F7F7F, kDottedLine);
     }
+    // The circles and the dividing lines of both wheels are drawn in space
+    // through the modelview matrix, the nearer wheel over the farther one.
+    glEnable(GL_DEPTH_TEST);
+    glPushMatrix();
+    glTranslated(settings_.panX, 0, 0);
+    glTranslated(0, settings_.panY, 0);
+    glRotated(settings_.angleX, 1, 0, 0);
+    glRotated(settings_.angleY, 0, 1, 0);
+    glRotated(settings_.angleZ, 0, 0, 1);
     for (int chart = 0; chart < 2; ++chart) {
         const auto& show = settings_.show[chart];
         const auto& r = settings_.radii[chart];
@@ -310,26 +376,29 @@ void PairView::paintGL()
         const int circleRings[4] = {0, 2, 4, 6};
         for (int circle = 0; circle < 4; ++circle) {
             if (show[circleFlags[circle]]) {
-                std::vector<QPointF> points;
+                // 361 chords from 0 to 361 degrees.
+                std::vector<std::array<double, 3>> points;
                 for (int degree = 0; degree <= 361; ++degree) {
-                    points.push_back(project(degree, r[circleRings[circle]], chart));
+                    points.push_back(modelPoint(degree, r[circleRings[circle]], chart));
                 }
-                drawLineStrip(points, settings_.colours.circles[circle], kSolidLine);
+                drawModelLineStrip(points, settings_.colours.circles[circle]);
             }
         }
         if (show[kShowCuspLines]) {
             for (int house = 1; house <= 12; ++house) {
                 const double angle = card_.charts[chart].cusps[house].decimalDegrees();
-                drawLineStrip({project(angle, r[0], chart), project(angle, r[2], chart)}, settings_.colours.cuspLines, kSolidLine);
+                drawModelLineStrip({modelPoint(angle, r[0], chart), modelPoint(angle, r[2], chart)}, settings_.colours.cuspLines);
             }
         }
         if (show[kShowSignLines]) {
             for (int sign = 0; sign < 12; ++sign) {
-                drawLineStrip({project(30.0 * sign, r[2], chart), project(30.0 * sign, r[4], chart)},
-                              settings_.colours.signLines, kSolidLine);
+                drawModelLineStrip({modelPoint(30.0 * sign, r[2], chart), modelPoint(30.0 * sign, r[4], chart)},
+                                   settings_.colours.signLines);
             }
         }
     }
+    glPopMatrix();
+    glDisable(GL_DEPTH_TEST);
     for (int chart = 0; chart < 2; ++chart) {
         if (settings_.show[chart][kShowSigns]) {
             for (int sign = 0; sign < 12; ++sign) {

@@ -5,7 +5,6 @@
 // the view and drawn flat, so symbols keep their pixel size and face the
 // viewer while lines and circles follow the rotation.
 
-#include <QMatrix4x4>
 #include <QOpenGLWidget>
 #include <QPoint>
 
@@ -46,9 +45,16 @@ public:
     void undo();
     bool canUndo() const { return undo_.has_value(); }
     void setLevel(int level);
+    // The body symbol size d: the larger of the Sun symbol's full width and
+    // height in world units at the present size and scale.
+    double symbolSize() const;
     // Redo the placement of the body symbols (after a size or radius change).
     void placeBodies();
     void refresh();  // placement, panels and a new frame
+
+    // The full path of the panel picture file that could not be written or
+    // read back when the view was made; empty when both panels are there.
+    const QString& panelFailure() const { return panelFailure_; }
 
     // Called whenever the undo record changes.
     std::function<void()> undoChanged;
@@ -64,14 +70,20 @@ protected:
 
 private:
     struct Textures;
-    QMatrix4x4 rotation() const;
+    ViewTurn turn() const;
+    double planeZ(int chart) const;  // +Z for the outer chart, -Z for the inner
+    // The point at the longitude on the radius of the chart's wheel, before the view's turn.
+    std::array<double, 3> modelPoint(double angleDeg, double radius, int chart) const;
+    // Where that point is shown: turned and panned, world units.
     QPointF project(double angleDeg, double radius, int chart) const;
     QPointF toWorld(const QPoint& pixel) const;
     void storeUndo();
-    double symbolSize() const;
-    void renderPanels();
+    // The two text panels; false when one could not pass through its picture file.
+    bool renderPanels();
     void drawImage(unsigned texture, const QImage& image, const QPointF& centre);
     void drawLineStrip(const std::vector<QPointF>& points, std::uint32_t colour, std::uint16_t pattern);
+    // Through the modelview matrix, solid.
+    void drawModelLineStrip(const std::vector<std::array<double, 3>>& points, std::uint32_t colour);
     void drawAspects(const std::vector<CAspectLink>& links, int firstChart, int secondChart, int mode);
 
     CCard card_;
@@ -81,6 +93,7 @@ private:
     std::unique_ptr<Textures> textures_;
     std::array<std::array<PlacedBody, kPairBodyCount>, 2> placed_{};
     std::array<QImage, 2> panels_;
+    QString panelFailure_;  // the picture file that failed
     std::optional<ViewUndo> undo_;
     std::optional<QPoint> dragStart_;
     QPoint dragNow_;

@@ -14,6 +14,7 @@
 
 #include "astro/calendar.h"
 #include "exchange/exchange_file.h"
+#include "pairview/pair_test_chart.h"
 #include "platform/file_io.h"
 #include "testing/run_program.h"
 #include "testing/scratch_directory.h"
@@ -25,30 +26,20 @@ namespace fs = std::filesystem;
 
 std::string run(const std::string& environment)
 {
-    return environment + " " + KELM_XVFB_RUN + " -a -s \"-screen 0 1024x768x24\" " + PAIRWIN_PATH + " 2>&1";
+    // On the virtual display, whatever platform the tests around it use: the
+    // view is an OpenGL widget, which the offscreen platform cannot show.
+    return "QT_QPA_PLATFORM=xcb " + environment + " " + KELM_XVFB_RUN + " -a -s \"-screen 0 1024x768x24\" " + PAIRWIN_PATH +
+           " 2>&1";
 }
 
-ChartRecord chart(double localJd, double shift)
-{
-    ChartRecord c;
-    c.name = "Пара";
-    c.place = "Москва";
-    c.localJd = localJd;
-    c.latitude = 55.45;
-    c.longitude = 37.37;
-    for (int point = 1; point < kPointCount; ++point) {
-        c.points[point] = std::fmod(point * 37.0 + shift, 360.0);
-    }
-    return c;
-}
 
 class PairwinProgramTest : public ::testing::Test {
 protected:
     PairwinProgramTest()
     {
         fs::copy_file(fs::path(KELM_DIST_DIR) / "settings.ini", "settings.ini");
-        writeExchangeFile(kExchangeFileName, chart(julianDayFromCalendar({1, 7, 2000, 12, 0, 0}), 0.0),
-                          chart(julianDayFromCalendar({15, 3, 1990, 14, 30, 0}), 11.0), ExchangeSettings{});
+        writeExchangeFile(kExchangeFileName, testing::pairTestChart(julianDayFromCalendar({1, 7, 2000, 12, 0, 0}), 0.0),
+                          testing::pairTestChart(julianDayFromCalendar({15, 3, 1990, 14, 30, 0}), 11.0), ExchangeSettings{});
     }
     testing::ScratchDirectory scratch_;
 };
@@ -74,6 +65,27 @@ TEST_F(PairwinProgramTest, DrawsBothWheelsInEveryPresetView)
         // White background, four circle colours, lines, symbols, text.
         EXPECT_GT(colours.size(), 8U) << picture;
     }
+    // The text panels passed through their picture files, which are gone.
+    EXPECT_FALSE(fs::exists("vnesh.bmp"));
+    EXPECT_FALSE(fs::exists("vnut.bmp"));
+}
+
+TEST_F(PairwinProgramTest, APanelThatCannotPassThroughItsFileEndsTheViewer)
+{
+    if (std::string(KELM_XVFB_RUN).ends_with("NOTFOUND")) {
+        GTEST_SKIP() << "xvfb-run is not installed";
+    }
+    // A folder where the inner panel's picture file would be written.
+    fs::create_directory("vnut.bmp");
+    const std::string picture = (fs::current_path() / "panel.png").string();
+    const auto result = testing::runProgramForResult(run("PAIRWIN_SCREENSHOT=" + picture));
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.output.find("Ошибка при чтении входных данных из файла \"" + (fs::current_path() / "vnut.bmp").string() +
+                                 "\". Файл либо поврежден либо отсутствует."),
+              std::string::npos)
+        << result.output;
+    EXPECT_FALSE(fs::exists(picture));  // no window was drawn
+    EXPECT_FALSE(fs::exists("vnesh.bmp"));
 }
 
 TEST_F(PairwinProgramTest, ADamagedFileEndsTheViewerWithItsMessage)

@@ -5,6 +5,8 @@
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QCommandLinkButton>
+#include <QDesktopServices>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -21,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include "pairview/pair_view.h"
+#include "platform/product.h"
 
 namespace kelm {
 namespace {
@@ -41,7 +44,8 @@ QString positionText(const CAngle& angle)
 
 }  // namespace
 
-ViewerWindow::ViewerWindow(PairView* view) : view_(view)
+ViewerWindow::ViewerWindow(PairView* view)
+    : openUrl([](const QUrl& url) { return QDesktopServices::openUrl(url); }), view_(view)
 {
     setWindowTitle(QStringLiteral("Tandemar"));
     setCentralWidget(view_);
@@ -52,8 +56,14 @@ ViewerWindow::ViewerWindow(PairView* view) : view_(view)
 
 void ViewerWindow::buildMenu()
 {
+    // Each command's action is named by its command number ("command40012").
+    const auto command = [this](QMenu* menu, const QString& text, int id, auto&& slot) {
+        QAction* action = menu->addAction(text, this, std::forward<decltype(slot)>(slot));
+        action->setObjectName(QStringLiteral("command%1").arg(id));
+        return action;
+    };
     QMenu* file = menuBar()->addMenu(QStringLiteral("Файл"));
-    file->addAction(QStringLiteral("Сохранить изображение"), this, [this] {
+    command(file, QStringLiteral("Сохранить изображение"), 40012, [this] {
         const QString name = QFileDialog::getSaveFileName(this, QString(), QString(),
                                                           QStringLiteral("24-разрядный рисунок (*.bmp)"));
         if (!name.isEmpty()) {
@@ -63,41 +73,70 @@ void ViewerWindow::buildMenu()
         }
     });
     QMenu* settings = menuBar()->addMenu(QStringLiteral("Настройки"));
-    settings->addAction(QStringLiteral("Цвета"), this, &ViewerWindow::colourDialog);
-    settings->addAction(QStringLiteral("Размеры внешней карты"), this, [this] { radiusDialog(0); });
-    settings->addAction(QStringLiteral("Размеры внутренней карты"), this, [this] { radiusDialog(1); });
-    settings->addAction(QStringLiteral("Внешняя карта"), this, [this] { showDialog(0); });
-    settings->addAction(QStringLiteral("Внутренняя карта"), this, [this] { showDialog(1); });
-    settings->addAction(QStringLiteral("Навигация цилиндра"), this, &ViewerWindow::navigationDialog);
-    settings->addAction(QStringLiteral("Изображение аспектов"), this, &ViewerWindow::aspectDrawingDialog);
-    settings->addAction(QStringLiteral("Данные карт"), this, &ViewerWindow::panelsDialog);
+    command(settings, QStringLiteral("Цвета"), 40002, [this] { colourDialog(); });
+    command(settings, QStringLiteral("Размеры внешней карты"), 40003, [this] { radiusDialog(0); });
+    command(settings, QStringLiteral("Размеры внутренней карты"), 40028, [this] { radiusDialog(1); });
+    command(settings, QStringLiteral("Внешняя карта"), 40006, [this] { showDialog(0); });
+    command(settings, QStringLiteral("Внутренняя карта"), 40009, [this] { showDialog(1); });
+    command(settings, QStringLiteral("Навигация цилиндра"), 40010, [this] { navigationDialog(); });
+    command(settings, QStringLiteral("Изображение аспектов"), 40014, [this] { aspectDrawingDialog(); });
+    command(settings, QStringLiteral("Данные карт"), 40015, [this] { panelsDialog(); });
     QMenu* levels = settings->addMenu(QStringLiteral("Уровень карты"));
     auto* group = new QActionGroup(this);
     for (int level = 1; level <= 4; ++level) {
-        QAction* action = levels->addAction(QStringLiteral("%1 уровень").arg(level), this, [this, level] { view_->setLevel(level); });
+        QAction* action = command(levels, QStringLiteral("%1 уровень").arg(level), 40022 + level,
+                                  [this, level] { view_->setLevel(level); });
         action->setCheckable(true);
         action->setChecked(view_->settings().level == level);
         group->addAction(action);
     }
-    undoAction_ = settings->addAction(QStringLiteral("Отменить действие"), this, [this] { view_->undo(); });
+    undoAction_ = command(settings, QStringLiteral("Отменить действие"), 40027, [this] { view_->undo(); });
     undoAction_->setEnabled(false);
-    QAction* hotKeys = settings->addAction(QStringLiteral("Горячие клавиши"));
+    QAction* hotKeys = command(settings, QStringLiteral("Горячие клавиши"), 40017, [] {});
     hotKeys->setCheckable(true);
     hotKeys->setChecked(view_->settings().allowHotKeys);
     connect(hotKeys, &QAction::toggled, this, [this](bool on) { view_->settings().allowHotKeys = on; });
 
     QMenu* dataMenu = menuBar()->addMenu(QStringLiteral("Данные"));
-    dataMenu->addAction(QStringLiteral("Список аспектов"), this, &ViewerWindow::showAspectText);
-    dataMenu->addAction(QStringLiteral("Внешняя карта"), this, [this] { chartDataDialog(0); });
-    dataMenu->addAction(QStringLiteral("Внутренняя карта"), this, [this] { chartDataDialog(1); });
-    dataMenu->addAction(QStringLiteral("Аспекты внешней карты"), this, [this] { aspectListDialog(0); });
-    dataMenu->addAction(QStringLiteral("Аспекты внутренней карты"), this, [this] { aspectListDialog(1); });
-    dataMenu->addAction(QStringLiteral("Синастрические аспекты"), this, [this] { aspectListDialog(2); });
-    menuBar()->addAction(QStringLiteral("Выход"), this, &QWidget::close);
+    command(dataMenu, QStringLiteral("Список аспектов"), 40007, [this] { showAspectText(); });
+    command(dataMenu, QStringLiteral("Внешняя карта"), 40008, [this] { chartDataDialog(0); });
+    command(dataMenu, QStringLiteral("Внутренняя карта"), 40013, [this] { chartDataDialog(1); });
+    command(dataMenu, QStringLiteral("Аспекты внешней карты"), 40020, [this] { aspectListDialog(0); });
+    command(dataMenu, QStringLiteral("Аспекты внутренней карты"), 40021, [this] { aspectListDialog(1); });
+    command(dataMenu, QStringLiteral("Синастрические аспекты"), 40019, [this] { aspectListDialog(2); });
+    QAction* quit = menuBar()->addAction(QStringLiteral("Выход"), this, &QWidget::close);
+    quit->setObjectName(QStringLiteral("command40011"));
     QMenu* help = menuBar()->addMenu(QStringLiteral("Справка"));
-    help->addAction(QStringLiteral("О программе"), this, [this] {
-        QMessageBox::about(this, QStringLiteral("О программе..."), QStringLiteral("Tandemar\nВерсия 1.0"));
-    });
+    command(help, QStringLiteral("О программе"), 40018, [this] { aboutDialog(); });
+}
+
+void ViewerWindow::aboutDialog()
+{
+    QDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("ABOUTDIALOG"));
+    dialog.setWindowTitle(QStringLiteral("О программе..."));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* title = new QLabel(QStringLiteral("Tandemar"), &dialog);
+    QFont big = title->font();
+    big.setPointSizeF(big.pointSizeF() * 2);
+    big.setBold(true);
+    title->setFont(big);
+    title->setAlignment(Qt::AlignCenter);
+    layout->addWidget(title);
+    auto* version = new QLabel(QStringLiteral("Версия %1").arg(QString::fromUtf8(kProductVersion)), &dialog);
+    version->setAlignment(Qt::AlignCenter);
+    layout->addWidget(version);
+    // Both links write to the author: a new message in the user's mail program.
+    const QUrl mail(QStringLiteral("mailto:%1?subject=Tandemar").arg(QString::fromUtf8(kViewerAuthorAddress)));
+    for (const QString& caption : {QStringLiteral("Написать автору"), QString::fromUtf8(kViewerAuthorAddress)}) {
+        auto* link = new QCommandLinkButton(caption, &dialog);
+        connect(link, &QCommandLinkButton::clicked, &dialog, [this, mail] { openUrl(mail); });
+        layout->addWidget(link);
+    }
+    auto* close = new QPushButton(QStringLiteral("Закрыть"), &dialog);
+    connect(close, &QPushButton::clicked, &dialog, &QDialog::accept);
+    layout->addWidget(close, 0, Qt::AlignCenter);
+    dialog.exec();
 }
 
 bool ViewerWindow::savePicture(const QString& fileName)
@@ -144,6 +183,7 @@ void ViewerWindow::showAspectText()
 void ViewerWindow::colourDialog()
 {
     QDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("COLORDIALOG"));
     dialog.setWindowTitle(QStringLiteral("Настройки цвета"));
     auto* layout = new QVBoxLayout(&dialog);
     ViewerColours& colours = view_->settings().colours;
@@ -181,13 +221,12 @@ void ViewerWindow::colourDialog()
 void ViewerWindow::radiusDialog(int chart)
 {
     QDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("SIZED_CYLYNDRE"));
     dialog.setWindowTitle(chart == 0 ? QStringLiteral("Размеры внешней карты") : QStringLiteral("Размеры внутренней карты"));
     auto* layout = new QFormLayout(&dialog);
     auto& radii = view_->settings().radii[chart];
-    const QImage& sun = view_->images().planets[0][kPairSun];
-    const double s = view_->settings().scale;
-    const double d = std::max(sun.width() * 4 * s / std::max(1, view_->width()), sun.height() * 4 * s / std::max(1, view_->height()));
-    const double bodyRingMin = 1.1 * d / (std::sqrt(2.0) * std::sin(12.0 * std::acos(-1.0) / 180.0));
+    // The body ring's slider starts where 15 symbols of the present size still fit.
+    const double bodyRingMin = bodyRingMinimum(view_->symbolSize());
     const QStringList names = {QStringLiteral("Первый круг"), QStringLiteral("Круг домов"), QStringLiteral("Второй круг"),
                                QStringLiteral("Круг знаков Зодиака"), QStringLiteral("Третий круг"),
                                QStringLiteral("Круг планет"), QStringLiteral("Четвертый круг")};
@@ -195,6 +234,7 @@ void ViewerWindow::radiusDialog(int chart)
     for (int ring = 0; ring < 7; ++ring) {
         const double low = ring == 5 ? std::min(bodyRingMin, kViewerRadiusMax) : kViewerRadiusMin;
         auto* slider = new QSlider(Qt::Horizontal, &dialog);
+        slider->setObjectName(QStringLiteral("ring%1").arg(ring + 1));
         slider->setRange(0, 100);
         slider->setValue(static_cast<int>(std::lround((radii[ring] - low) / (kViewerRadiusMax - low) * 100)));
         connect(slider, &QSlider::valueChanged, &dialog, [this, &radii, ring, low](int value) {
@@ -205,8 +245,14 @@ void ViewerWindow::radiusDialog(int chart)
         sliders.push_back(slider);
     }
     auto* defaults = new QPushButton(QStringLiteral("Восстановить умолчания"), &dialog);
-    connect(defaults, &QPushButton::clicked, &dialog, [this, &radii, bodyRingMin] {
+    connect(defaults, &QPushButton::clicked, &dialog, [this, &radii, bodyRingMin, sliders] {
         radii = ViewerSettings::defaultRadii(bodyRingMin);
+        for (int ring = 0; ring < 7; ++ring) {
+            const double low = ring == 5 ? std::min(bodyRingMin, kViewerRadiusMax) : kViewerRadiusMin;
+            const QSignalBlocker quiet(sliders[static_cast<std::size_t>(ring)]);
+            sliders[static_cast<std::size_t>(ring)]->setValue(
+                static_cast<int>(std::lround((radii[ring] - low) / (kViewerRadiusMax - low) * 100)));
+        }
         view_->refresh();
     });
     layout->addRow(defaults);
@@ -220,6 +266,7 @@ void ViewerWindow::radiusDialog(int chart)
 void ViewerWindow::showDialog(int chart)
 {
     QDialog dialog(this);
+    dialog.setObjectName(chart == 0 ? QStringLiteral("SHOWEDDIALOG1") : QStringLiteral("SHOWEDDIALOG2"));
     dialog.setWindowTitle(chart == 0 ? QStringLiteral("Внешняя Карта") : QStringLiteral("Внутренняя Карта"));
     auto* layout = new QVBoxLayout(&dialog);
     auto& show = view_->settings().show[chart];
@@ -255,6 +302,7 @@ void ViewerWindow::showDialog(int chart)
 void ViewerWindow::navigationDialog()
 {
     QDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("CYRCLEDDIALOG"));
     dialog.setWindowTitle(QStringLiteral("Навигация цилиндра"));
     auto* layout = new QVBoxLayout(&dialog);
     const double step = view_->settings().rotateStep;
@@ -298,8 +346,12 @@ void ViewerWindow::navigationDialog()
     });
     scale->layout()->addWidget(new QLabel(QStringLiteral("Высота цилиндра"), scale));
     scale->layout()->addWidget(height);
-    button(scale, QStringLiteral("Установить высоту по умолчанию"), [height] {
-        height->setValue(static_cast<int>(std::lround(ViewerSettings{}.z / kCylinderHalfHeightMax * 100)));
+    button(scale, QStringLiteral("Установить высоту по умолчанию"), [this, height] {
+        // The default height exactly, not the nearest step of the slider.
+        view_->settings().z = ViewerSettings{}.z;
+        const QSignalBlocker quiet(height);
+        height->setValue(static_cast<int>(std::lround(view_->settings().z / kCylinderHalfHeightMax * 100)));
+        view_->update();
     });
     auto* presets = new QGroupBox(QStringLiteral("СТАНДАРТНЫЕ ПОЛОЖЕНИЯ ЦИЛИНДРА"), &dialog);
     presets->setLayout(new QVBoxLayout);
@@ -321,6 +373,7 @@ void ViewerWindow::navigationDialog()
 void ViewerWindow::aspectDrawingDialog()
 {
     QDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("ASPECTSDIALOG"));
     dialog.setWindowTitle(QStringLiteral("Изображение Аспектов"));
     auto* layout = new QFormLayout(&dialog);
     ViewerSettings& settings = view_->settings();
@@ -347,6 +400,7 @@ void ViewerWindow::aspectDrawingDialog()
 void ViewerWindow::panelsDialog()
 {
     QDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("PLANETCOORDDIALOG"));
     dialog.setWindowTitle(QStringLiteral("Данные карт"));
     auto* layout = new QVBoxLayout(&dialog);
     for (int chart = 0; chart < 2; ++chart) {
@@ -370,6 +424,7 @@ void ViewerWindow::chartDataDialog(int chart)
     const CBirthChart& c = view_->card().charts[chart];
     const PairImages& images = view_->images();
     QDialog dialog(this);
+    dialog.setObjectName(chart == 0 ? QStringLiteral("CHARTDATADIALOG1") : QStringLiteral("CHARTDATADIALOG2"));
     dialog.setWindowTitle(chart == 0 ? QStringLiteral("Внешняя карта") : QStringLiteral("Внутренняя карта"));
     auto* layout = new QGridLayout(&dialog);
     int row = 0;
@@ -412,6 +467,8 @@ void ViewerWindow::aspectListDialog(int list)
     QDialog dialog(this);
     const QStringList titles = {QStringLiteral("Аспекты внешней карты"), QStringLiteral("Аспекты внутренней карты"),
                                 QStringLiteral("Синастрические аспекты")};
+    const QStringList keys = {QStringLiteral("ASPECTS1DIALOG"), QStringLiteral("ASPECTS2DIALOG"), QStringLiteral("SINASPECTSDIALOG")};
+    dialog.setObjectName(keys[list]);
     dialog.setWindowTitle(titles[list]);
     auto* layout = new QGridLayout(&dialog);
     const auto pictureLabel = [&](const QImage& image) {

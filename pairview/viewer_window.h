@@ -4,6 +4,9 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QUrl>
+
+#include <functional>
 
 class QAction;
 class QPlainTextEdit;
@@ -12,6 +15,9 @@ namespace kelm {
 
 class PairView;
 
+// Where the about dialog's links write to.
+inline constexpr const char* kViewerAuthorAddress = "tandemar@example.org";
+
 class ViewerWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -19,6 +25,8 @@ public:
     PairView* view() const { return view_; }
     // Saves the view's picture: PNG by the extension ".png", else a 24-bit BMP.
     bool savePicture(const QString& fileName);
+    // Opens a link of the about dialog (the desktop's mail program); tests replace it.
+    std::function<bool(const QUrl&)> openUrl;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -34,6 +42,7 @@ private:
     void panelsDialog();
     void chartDataDialog(int chart);
     void aspectListDialog(int list);  // 0 outer, 1 inner, 2 synastric
+    void aboutDialog();
 
     PairView* view_;
     QAction* undoAction_ = nullptr;

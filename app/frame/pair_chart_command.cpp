@@ -83,6 +83,10 @@ void runPairChartCommand(WindowHost& host, unsigned long long frameWindowId)
     lastViewer() = new QProcess();
     lastViewer()->setProgram(program);
     lastViewer()->setArguments({QStringLiteral("nHwnd=%1").arg(frameWindowId)});
+    // The viewer writes to the frame's own output, not to pipes that close
+    // with the frame: a viewer left open after kelm ends must not die on its
+    // next message.
+    lastViewer()->setProcessChannelMode(QProcess::ForwardedChannels);
     lastViewer()->start();
     if (!lastViewer()->waitForStarted()) {
         delete lastViewer();

@@ -12,6 +12,7 @@
 
 #include "app/dialogs/common/chart_pair_dialog.h"
 #include "app/frame/main_window.h"
+#include "app/test_support/pair_chart_windows.h"
 #include "app/test_support/shell_fixture.h"
 #include "astro/ephemeris.h"
 #include "chart/chart_settings.h"
@@ -73,13 +74,7 @@ TEST_F(PairChartCommandTest, WithoutChartWindowsNoKr)
 TEST_F(PairChartCommandTest, WritesTheFileStartsTheViewerAndRefusesASecond)
 {
     MainWindow frame;
-    frame.show();
-    ChartRecord anna = currentChart();
-    anna.name = "Анна";
-    ChartRecord boris = currentChart();
-    boris.name = "Борис";
-    frame.openChartWindow(anna, "a.ao", "Анна");
-    frame.openChartWindow(boris, "b.ao", "Борис");
+    testing::openAnnaAndBoris(frame);
     setPairViewerProgram(fakeViewer(30));
 
     acceptChoice(1);  // inner: Борис; outer: Анна
