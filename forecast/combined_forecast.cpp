@@ -532,9 +532,10 @@ void ForecastPrinter::timesLine(const ForecastEvent& event) const
 void ForecastPrinter::print(const CombinedForecastRun& run)
 {
     for (const Eclipse& eclipse : run.eclipses) {
-        printReportText(formatString(" %s %s=%-16.16s  (%s)\n", time(eclipse.utJd).c_str(),
+        // The class name takes 16 characters (not bytes: the names are UTF-8).
+        printReportText(formatString(" %s %s=%s  (%s)\n", time(eclipse.utJd).c_str(),
                                      uiText(eclipse.type == kSolarEclipse ? "Secl" : "Mecl").c_str(),
-                                     uiListEntry("Etype", eclipse.eclipseClass).c_str(),
+                                     fitText(uiListEntry("Etype", eclipse.eclipseClass), 16).c_str(),
                                      eclipsePosition(eclipse).c_str()));
     }
     if (!run.eclipses.empty()) {
@@ -589,6 +590,13 @@ CombinedForecastRequest savedCombinedForecastRequest(const ChartRecord& chart, d
     const int options = optionByte(kOptForecastOptions);
     request.texts = (options & kForecastTextsBit) != 0;
     request.houseMarks = (options & kForecastHouseMarksBit) != 0;
+    loadCombinedForecastSettings(request);
+    return request;
+}
+
+void loadCombinedForecastSettings(CombinedForecastRequest& request)
+{
+    const ProgramSettings& settings = programSettings();
     request.transitOrbs = orbSetForKind(orbFileForKind(request.methodKinds[0]));
     request.progressionOrbs = orbSetForKind(orbFileForKind(request.methodKinds[1]));
     request.directionOrbs = orbSetForKind(orbFileForKind(request.methodKinds[2]));
@@ -597,7 +605,6 @@ CombinedForecastRequest savedCombinedForecastRequest(const ChartRecord& chart, d
     }
     request.solarEclipseOrbs = settings.solarEclipseOrbs;
     request.lunarEclipseOrbs = settings.lunarEclipseOrbs;
-    return request;
 }
 
 }  // namespace kelm

@@ -39,7 +39,7 @@ inline constexpr std::uint8_t kPairTransitHouse = 3;
 inline constexpr std::uint8_t kPairProgressionHouse = 4;
 inline constexpr std::uint8_t kPairMoonSign = 5;
 inline constexpr std::uint8_t kPairDirection = 130;
-inline constexpr std::uint8_t kPairEclipse = 140;
+inline constexpr std::uint8_t kPairEclipse = kEclipsePairKind;
 
 // The moving chart kinds the methods run with.
 inline constexpr int kTransitMovingKind = 1;
@@ -117,5 +117,8 @@ std::string combinedForecastTitle(const CombinedForecastRequest& request);
 // The request of the saved settings (LP words 0..4, option byte 6, the eclipse
 // windows and orbs, the orb sets of the method kinds) for a range.
 CombinedForecastRequest savedCombinedForecastRequest(const ChartRecord& chart, double localStart, double localEnd);
+// The orb sets of the request's method kinds and the eclipse windows and
+// orbs of the settings.
+void loadCombinedForecastSettings(CombinedForecastRequest& request);
 
 }  // namespace kelm

@@ -151,6 +151,16 @@ TEST_F(CombinedForecastTest, EclipseOppositionsOnlyForPointsUpToFifteen)
     }
     const std::vector<std::pair<int, double>> expected{{2, 0.0}, {5, 180.0}, {17, 0.0}};
     EXPECT_EQ(found, expected);
+
+    // The class in the flag byte passes the event file.
+    EventFileWriter file;
+    ASSERT_TRUE(file.open(kEventFileName));
+    std::vector<ForecastEvent> written = events;
+    for (ForecastEvent& e : written) {
+        ASSERT_TRUE(file.append(e));
+    }
+    ASSERT_TRUE(file.close());
+    EXPECT_EQ(readEventFile(kEventFileName), written);
 }
 
 TEST_F(CombinedForecastTest, NoMethodGivesAnEmptyReportAndRestoresTheCurrentChart)
