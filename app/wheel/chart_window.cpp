@@ -25,6 +25,7 @@
 #include "analysis/analysis_command.h"
 #include "analysis/fixed_stars.h"
 #include "app/dialogs/common/keyed_dialog.h"
+#include "app/dialogs/forecast/combined_forecast_dialog.h"
 #include "app/dialogs/reports/synastry_dialog.h"
 #include "texts/chart_texts.h"
 #include "app/frame/online_timer.h"
@@ -172,7 +173,7 @@ const std::vector<int>& chartWindowCommandIds()
         kPrintChartCommand,
         kAnimationCommand,
         kChangeOrbFileCommand, kWheelBySignsCommand, kWheelByHousesCommand, kAspectTableViewCommand,
-        kDistributionViewCommand,
+        kDistributionViewCommand, kChartForecastCommand,
     };
     return ids;
 }
@@ -339,6 +340,9 @@ bool ChartWindow::handleCommand(int commandId)
         break;
     case kPrintChartCommand:
         print();
+        break;
+    case kChartForecastCommand:
+        runCombinedForecastDialog(chart_, this);
         break;
     case kChangeOrbFileCommand:
         chooseOrbFile();
