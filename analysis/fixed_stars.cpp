@@ -10,6 +10,7 @@
 #include "astro/constants.h"
 #include "astro/ephemeris.h"
 #include "astro/houses.h"
+#include "platform/text_format.h"
 #include "config/options.h"
 #include "config/ui_texts.h"
 #include "platform/codepage.h"
@@ -30,12 +31,7 @@ constexpr std::size_t kStarNameMaxChars = 39;
 constexpr int kLastStarObject = 31;    // cusps, Vertex and the two lots
 constexpr int kLastDegreeObject = 28;  // the cusps
 
-std::string starKey(int number)
-{
-    char key[8];
-    std::snprintf(key, sizeof key, "%03d", number);
-    return key;
-}
+std::string starKey(int number) { return formatString("%03d", number); }
 
 // An arc in degrees written as degrees.minutes: 1.5 degrees as 1.30.
 double degreesMinutesValue(double degrees)

@@ -10,6 +10,11 @@
 // 180 degrees, exact-only, and the same in interval mode with the orb set
 // assigned to transit charts. The report ends with the ratio of each search to
 // the baseline, all timed in this run.
+//
+// The combined forecast of one year (2024) with every method steps through
+// the year once with transit and once with progressed charts; the directions
+// and eclipses are computed directly. Its baseline is those two series of
+// charts (a chart a day each) computed alone through the same sources.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -24,6 +29,7 @@
 #include "chart/chart.h"
 #include "chart/orb_set.h"
 #include "db/orb_assignments.h"
+#include "forecast/combined_forecast.h"
 #include "forecast/forecast_commands.h"
 #include "forecast/forecast_search.h"
 #include "bench/quiet_platform.h"
@@ -103,12 +109,50 @@ void runSearch(benchmark::State& state, bool intervals)
     state.counters["events"] = static_cast<double>(events);
 }
 
+constexpr double kForecastStart = 2460310.5;  // 01.01.2024 0 h local
+constexpr double kForecastDays = 366.0;
+
+void BM_CombinedMovingCharts(benchmark::State& state)
+{
+    const kelm::ChartRecord natal = natalChart();
+    kelm::MovingSample sample;
+    for (auto _ : state) {
+        for (const int kind : {kelm::kTransitMovingKind, kelm::kProgressionMovingKind}) {
+            const kelm::MovingChartSource source = kelm::movingChartSource(natal, &natal, kind);
+            for (double t = kForecastStart - 1.0; t < kForecastStart + kForecastDays + 2.0; t += 1.0) {
+                source.sample(t + natal.gmtCorrection, sample);
+                benchmark::DoNotOptimize(sample);
+            }
+        }
+    }
+}
+
+void BM_CombinedForecastYear(benchmark::State& state)
+{
+    const kelm::ChartRecord natal = natalChart();
+    kelm::CombinedForecastRequest request;
+    request.rangeStart = kForecastStart;
+    request.rangeEnd = kForecastStart + kForecastDays;
+    request.timeOffset = natal.gmtCorrection;
+    request.methods = kelm::kAllMethods;
+    request.progressedMask = (1U << 29) - 1;
+    request.directedMask = (1U << 29) - 1;
+    kelm::loadCombinedForecastSettings(request);
+    std::size_t events = 0;
+    for (auto _ : state) {
+        events = kelm::runCombinedForecast(request, natal).events.size();
+    }
+    state.counters["events"] = static_cast<double>(events);
+}
+
 void BM_ExactOnlySearch(benchmark::State& state) { runSearch(state, false); }
 void BM_IntervalSearch(benchmark::State& state) { runSearch(state, true); }
 
 BENCHMARK(BM_MovingChartsAlone)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ExactOnlySearch)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_IntervalSearch)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CombinedMovingCharts)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CombinedForecastYear)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -155,6 +199,13 @@ int main(int argc, char** argv)
                             found->second / base->second, kYears);
             }
         }
+    }
+    const auto charts = t.find("BM_CombinedMovingCharts/iterations:3");
+    const auto forecast = t.find("BM_CombinedForecastYear/iterations:3");
+    if (charts != t.end() && forecast != t.end()) {
+        std::printf("BM_CombinedForecastYear: %.3f x its moving charts alone (one year, transit and progressed "
+                    "charts a day each; processor time)\n",
+                    forecast->second / charts->second);
     }
     fs::current_path(fs::temp_directory_path());
     fs::remove_all(work);

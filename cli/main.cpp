@@ -17,6 +17,7 @@
 #include "cli/orbs_command.h"
 #include "cli/pair_command.h"
 #include "cli/perfect_command.h"
+#include "cli/forecast_command.h"
 #include "cli/search_command.h"
 #include "cli/report_command.h"
 #include "cli/settings_command.h"
@@ -103,7 +104,11 @@ constexpr const char* kUsage =
     "                      [--point N] [--longitudes LIST] [--json]\n"
     "         the forecast searches: TYPE mutual, between, natal, ingress, longitudes,\n"
     "         stations, loops, loop-aspects or returns; LIST \"1,2,5-10\"; the text of the\n"
-    "         result window, or the events with UT Julian days with --json\n";
+    "         result window, or the events with UT Julian days with --json\n"
+    "       kelmcli forecast [chart options] --from DATE --to DATE [--methods LIST] [--kinds 3,6,11]\n"
+    "                        [--texts] [--houses] [--json]\n"
+    "         the combined forecast; LIST of transits, progressions, directions,\n"
+    "         transit-houses, progression-houses, moon-signs, eclipses (default all)\n";
 
 }  // namespace
 
@@ -175,6 +180,9 @@ int main(int argc, char** argv)
         }
         if (words.front() == "perfect") {
             return kelm::cli::runPerfectCommand(arguments);
+        }
+        if (words.front() == "forecast") {
+            return kelm::cli::runForecastCommand(arguments);
         }
         if (words.front() == "search") {
             return kelm::cli::runSearchCommand(arguments);

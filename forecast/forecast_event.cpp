@@ -89,7 +89,10 @@ std::optional<ForecastEvent> decodeForecastEvent(std::string_view bytes)
     event.filePosition = int32At(bytes, kPositionOffset);
     event.pairSequence = int32At(bytes, 74);
 
-    if (event.exactCount > kMaxExactTimes || (event.flags & ~(kBeginsAtWindowStart | kReachesWindowEnd)) != 0) {
+    const bool soundFlags = event.pairKind == kEclipsePairKind
+                                ? event.flags <= kLastEclipseClass
+                                : (event.flags & ~(kBeginsAtWindowStart | kReachesWindowEnd)) == 0;
+    if (event.exactCount > kMaxExactTimes || !soundFlags) {
         return std::nullopt;
     }
     bool finite = std::isfinite(event.start) && std::isfinite(event.end) && std::isfinite(event.angle) &&

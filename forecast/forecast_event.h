@@ -27,7 +27,8 @@
 //
 // The reader refuses a damaged file as a whole: a length that is not a whole
 // number of records, a record whose stored position is not its own, a count of
-// exact times above three, flags beyond 1 and 2, or a time or angle that is not
+// exact times above three, flags beyond 1 and 2 (beyond the eclipse classes
+// for an eclipse), or a time or angle that is not
 // a finite number. No byte beyond the file is ever read.
 
 #include <array>
@@ -43,6 +44,10 @@ namespace kelm {
 inline constexpr const char* kEventFileName = "allur.tmp";
 inline constexpr std::size_t kForecastEventBytes = 78;
 inline constexpr int kMaxExactTimes = 3;
+
+// The events of eclipses keep the eclipse's class (1..6) in the flag byte.
+inline constexpr std::uint8_t kEclipsePairKind = 140;
+inline constexpr std::uint8_t kLastEclipseClass = 6;
 
 // Continuation flags of an event.
 inline constexpr std::uint8_t kBeginsAtWindowStart = 1;

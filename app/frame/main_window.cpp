@@ -23,6 +23,7 @@
 #include "app/dialogs/chart/town_dialogs.h"
 #include "app/dialogs/database/database_dialogs.h"
 #include "app/dialogs/reports/chart_text_dialogs.h"
+#include "app/dialogs/forecast/combined_forecast_dialog.h"
 #include "app/dialogs/forecast/forecast_dialog.h"
 #include "app/dialogs/reports/interpretation_dialog.h"
 #include "app/dialogs/reports/synastry_dialog.h"
@@ -270,6 +271,7 @@ const std::map<int, MainWindow::FrameHandler>& MainWindow::frameHandlers()
         {kFirstForecastCommand + kLoops, forecast},
         {kFirstForecastCommand + kLoopAspects, forecast},
         {kFirstForecastCommand + kReturns, forecast},
+        {kForecastReportCommand, [](MainWindow& frame, int) { runForecastReportCommand(frame); }},
     };
     return handlers;
 }

@@ -25,6 +25,7 @@
 #include "app/analysis/balance_window.h"
 #include "app/analysis/chain_circle_window.h"
 #include "app/dialogs/common/keyed_dialog.h"
+#include "app/dialogs/forecast/combined_forecast_dialog.h"
 #include "app/dialogs/reports/synastry_dialog.h"
 #include "texts/chart_texts.h"
 #include "app/frame/online_timer.h"
@@ -178,7 +179,7 @@ const std::vector<int>& chartWindowCommandIds()
         kPrintChartCommand,
         kAnimationCommand,
         kChangeOrbFileCommand, kWheelBySignsCommand, kWheelByHousesCommand, kAspectTableViewCommand,
-        kDistributionViewCommand,
+        kDistributionViewCommand, kChartForecastCommand,
     };
     return ids;
 }
@@ -364,6 +365,9 @@ bool ChartWindow::handleCommand(int commandId)
         break;
     case kPrintChartCommand:
         print();
+        break;
+    case kChartForecastCommand:
+        runCombinedForecastDialog(chart_, this);
         break;
     case kChangeOrbFileCommand:
         chooseOrbFile();

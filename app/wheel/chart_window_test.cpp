@@ -30,6 +30,7 @@
 #include "astro/angles.h"
 #include "astro/calendar.h"
 #include "astro/ephemeris.h"
+#include "app/dialogs/common/keyed_dialog.h"
 #include "app/frame/status_text.h"
 #include "chart/chart.h"
 #include "chart/chart_state.h"
@@ -495,7 +496,7 @@ TEST_F(ChartWindowTest, HandlesExactlyItsMenuCommands)
         EXPECT_NE(std::find(menuIds.begin(), menuIds.end(), id), menuIds.end()) << id;
     }
     ChartWindow window(natalChart("Test", 1990), "square.ao");
-    EXPECT_FALSE(window.handleCommand(2060));  // the forecast for the chart comes later
+    EXPECT_FALSE(window.handleCommand(2001));  // a later feature
     EXPECT_FALSE(window.handleCommand(kCompositeChartCommand));  // only with two charts
     EXPECT_FALSE(window.handleCommand(kSecondChartHousesCommand));
     EXPECT_FALSE(window.isCommandEnabled(2001));
@@ -646,6 +647,20 @@ TEST_F(ChartWindowTest, StepButtonsTellTheStepInForceAndTheMenuChecksTheWheelVie
         EXPECT_EQ(bySigns->isChecked(), !byHouses);
         EXPECT_EQ(byHousesAction->isChecked(), byHouses);
     }
+}
+
+TEST_F(ChartWindowTest, TheForecastCommandOpensTheForecastDialogForTheWindowsChart)
+{
+    ChartWindow window(natalChart("Anna", 1990), "square.ao");
+    std::string key;
+    onNextDialog([&key](QDialog& dialog) {
+        if (auto* keyed = qobject_cast<KeyedDialog*>(&dialog)) {
+            key = keyed->key();
+        }
+        dialog.reject();
+    });
+    ASSERT_TRUE(window.handleCommand(2060));
+    EXPECT_EQ(key, "Gnoz");
 }
 
 }  // namespace

@@ -246,35 +246,50 @@ std::optional<std::pair<double, double>> parseRangeText(const std::string& text)
     return std::pair{start, end};
 }
 
-bool runForecastReport(const ForecastRequest& request, const ChartRecord& natal, QWidget* parent)
+std::unique_ptr<QProgressDialog> searchProgressWindow(const QString& label, const QString& title, QWidget* parent)
 {
-    QProgressDialog progress(QStringLiteral("Поиск событий..."), QStringLiteral("Отмена"), 0, kProgressSteps,
-                             parent);
-    progress.setWindowTitle(qt(uiListItem(kFirstForecastCommand + request.type, "MTAB")));
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(300);
-    const SearchProgress step = [&progress](long done, long steps) {
-        progress.setValue(static_cast<int>(steps > 0 ? done * kProgressSteps / steps : 0));
+    auto window = std::make_unique<QProgressDialog>(label, QStringLiteral("Отмена"), 0, kProgressSteps, parent);
+    window->setWindowTitle(title);
+    window->setWindowModality(Qt::WindowModal);
+    window->setMinimumDuration(300);
+    return window;
+}
+
+SearchProgress progressStep(QProgressDialog& window)
+{
+    return [&window](long done, long steps) {
+        window.setValue(static_cast<int>(steps > 0 ? done * kProgressSteps / steps : 0));
         QApplication::processEvents();
-        return !progress.wasCanceled();
+        return !window.wasCanceled();
     };
-    const ForecastRun run = runForecastRequest(request, natal, step);
-    progress.reset();
-    if (run.refused || (request.type != kLoops && !run.events)) {
-        return false;
-    }
-    const std::string title = forecastReportTitle(request, natal);
+}
+
+bool showDatedReport(const ChartRecord& chart, const std::string& title, const std::function<void()>& printBody)
+{
     std::string fileName;
-    if (!openReport(fileName, reportChartHeader(natal, title))) {
+    if (!openReport(fileName, reportChartHeader(chart, title))) {
         return false;
     }
-    printReport("%s", forecastReportText(request, natal, run).c_str());
+    printBody();
     ReportWindow window;
     window.fileName = fileName;
     window.title = title;
-    window.chart = natal;
+    window.chart = chart;
     window.lineKind = kDatedListingLineKind;
     return closeReport(window).has_value();
+}
+
+bool runForecastReport(const ForecastRequest& request, const ChartRecord& natal, QWidget* parent)
+{
+    const auto progress = searchProgressWindow(QStringLiteral("Поиск событий..."),
+                                               qt(uiListItem(kFirstForecastCommand + request.type, "MTAB")), parent);
+    const ForecastRun run = runForecastRequest(request, natal, progressStep(*progress));
+    progress->reset();
+    if (run.refused || (request.type != kLoops && !run.events)) {
+        return false;
+    }
+    return showDatedReport(natal, forecastReportTitle(request, natal),
+                           [&] { printReport("%s", forecastReportText(request, natal, run).c_str()); });
 }
 
 void runForecastCommand(WindowHost& host, int commandId)

@@ -6,6 +6,8 @@
 
 #include <QStringList>
 #include <array>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -15,6 +17,7 @@
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class QProgressDialog;
 
 namespace kelm {
 
@@ -74,6 +77,15 @@ void storeForecastValues(const ForecastDialogValues& values);
 
 // The range text split at '-' into local moments; none when either date is invalid.
 std::optional<std::pair<double, double>> parseRangeText(const std::string& text);
+
+// The modal progress window of a search: step() reports the steps done and
+// returns false once Cancel was pressed.
+std::unique_ptr<QProgressDialog> searchProgressWindow(const QString& label, const QString& title, QWidget* parent);
+SearchProgress progressStep(QProgressDialog& window);
+
+// Writes a report of dated lines (printBody prints its body) and shows it in
+// a text window whose lines open the chart of their moment on a double click.
+bool showDatedReport(const ChartRecord& chart, const std::string& title, const std::function<void()>& printBody);
 
 // Runs the request with a progress window whose Cancel stops the search
 // (the events found so far are reported), and shows the report window.
