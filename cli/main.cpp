@@ -17,6 +17,7 @@
 #include "cli/pair_command.h"
 #include "cli/perfect_command.h"
 #include "cli/search_command.h"
+#include "cli/time_list_command.h"
 #include "cli/report_command.h"
 #include "cli/settings_command.h"
 #include "cli/town_command.h"
@@ -89,7 +90,10 @@ constexpr const char* kUsage =
     "                      [--point N] [--longitudes LIST] [--json]\n"
     "         the forecast searches: TYPE mutual, between, natal, ingress, longitudes,\n"
     "         stations, loops, loop-aspects or returns; LIST \"1,2,5-10\"; the text of the\n"
-    "         result window, or the events with UT Julian days with --json\n";
+    "         result window, or the events with UT Julian days with --json\n"
+    "       kelmcli eclipses|lunations [chart options] --from DATE --to DATE [--solar|--lunar] [--json]\n"
+    "       kelmcli ingress-degree [chart options] --degree LONGITUDE --from DATE --to DATE [--json]\n"
+    "         the eclipses, the new and full moons, the Sun's entries into the degree\n";
 
 }  // namespace
 
@@ -161,6 +165,15 @@ int main(int argc, char** argv)
         }
         if (words.front() == "search") {
             return kelm::cli::runSearchCommand(arguments);
+        }
+        if (words.front() == "eclipses") {
+            return kelm::cli::runEclipsesCommand(arguments);
+        }
+        if (words.front() == "lunations") {
+            return kelm::cli::runLunationsCommand(arguments);
+        }
+        if (words.front() == "ingress-degree") {
+            return kelm::cli::runIngressDegreeCommand(arguments);
         }
         throw kelm::cli::UsageError("unknown command " + words.front());
     } catch (const kelm::cli::UsageError& error) {

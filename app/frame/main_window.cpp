@@ -22,6 +22,7 @@
 #include "app/dialogs/database/database_dialogs.h"
 #include "app/dialogs/reports/chart_text_dialogs.h"
 #include "app/dialogs/forecast/forecast_dialog.h"
+#include "app/dialogs/forecast/time_list_dialog.h"
 #include "app/dialogs/reports/interpretation_dialog.h"
 #include "app/dialogs/reports/synastry_dialog.h"
 #include "app/dialogs/settings/orb_dialogs.h"
@@ -203,6 +204,7 @@ const std::map<int, MainWindow::FrameHandler>& MainWindow::frameHandlers()
     const FrameHandler interpretation = [](MainWindow& frame, int id) { runInterpretationCommand(frame, id); };
     const FrameHandler chartTexts = [](MainWindow& frame, int id) { runChartTextCommand(frame, id); };
     const FrameHandler forecast = [](MainWindow& frame, int id) { runForecastCommand(frame, id); };
+    const FrameHandler timeList = [](MainWindow& frame, int id) { runTimeListCommand(frame, id); };
     static const std::map<int, FrameHandler> handlers = {
         {kDialogHelpCommand, byMember<&MainWindow::showGeneralHelp>},
         {kOpenTextFileCommand, byMember<&MainWindow::openTextFileChosen>},
@@ -267,6 +269,9 @@ const std::map<int, MainWindow::FrameHandler>& MainWindow::frameHandlers()
         {kFirstForecastCommand + kLoops, forecast},
         {kFirstForecastCommand + kLoopAspects, forecast},
         {kFirstForecastCommand + kReturns, forecast},
+        {kEclipsesCommand, timeList},
+        {kSolarDegreeCommand, timeList},
+        {kLunationsCommand, timeList},
     };
     return handlers;
 }
