@@ -41,7 +41,7 @@ std::vector<CommandEntry> sortedTable()
         {920, T::Frame, kBuilt, "composition of the interpretation output"},
 
         // Graphics, rectification, searches, cycles, catalogs.
-        {209, T::Frame, kLater, "graphical ephemeris"},
+        {209, T::Frame, kBuilt, "graphical ephemeris"},
         {210, T::Frame, kLater, "graphical forecast"},
         {211, T::Frame, kLater, "rectification by events"},
         {212, T::Frame, kLater, "event forecast"},
@@ -153,11 +153,11 @@ std::vector<CommandEntry> sortedTable()
         {kCloseTextWindowCommand, T::TextWindow, kBuilt, "close the window"},
 
         // The graphical ephemeris window comes with its feature.
-        {3101, T::GraphicEphemerisWindow, kLater, "graphical ephemeris: parameters"},
-        {3102, T::GraphicEphemerisWindow, kLater, "graphical ephemeris: forward"},
-        {3103, T::GraphicEphemerisWindow, kLater, "graphical ephemeris: back"},
-        {3104, T::GraphicEphemerisWindow, kLater, "graphical ephemeris: print"},
-        {3105, T::GraphicEphemerisWindow, kLater, "graphical ephemeris: save picture"},
+        {3101, T::GraphicEphemerisWindow, kBuilt, "graphical ephemeris: parameters"},
+        {3102, T::GraphicEphemerisWindow, kBuilt, "graphical ephemeris: forward"},
+        {3103, T::GraphicEphemerisWindow, kBuilt, "graphical ephemeris: back"},
+        {3104, T::GraphicEphemerisWindow, kBuilt, "graphical ephemeris: print"},
+        {3105, T::GraphicEphemerisWindow, kBuilt, "graphical ephemeris: save picture"},
     };
     std::sort(table.begin(), table.end(),
               [](const CommandEntry& a, const CommandEntry& b) { return a.id < b.id; });

@@ -23,6 +23,7 @@
 #include "app/dialogs/reports/chart_text_dialogs.h"
 #include "app/dialogs/forecast/forecast_dialog.h"
 #include "app/dialogs/forecast/time_list_dialog.h"
+#include "app/dialogs/forecast/graphic_ephemeris_window.h"
 #include "app/dialogs/reports/interpretation_dialog.h"
 #include "app/dialogs/reports/synastry_dialog.h"
 #include "app/dialogs/settings/orb_dialogs.h"
@@ -272,6 +273,11 @@ const std::map<int, MainWindow::FrameHandler>& MainWindow::frameHandlers()
         {kEclipsesCommand, timeList},
         {kSolarDegreeCommand, timeList},
         {kLunationsCommand, timeList},
+        {kGraphicEphemerisCommand,
+         [](MainWindow& frame, int) {
+             frame.addWindow(new GraphicEphemerisWindow(parseGraphicEphemeris(programSettings().graphicEphemeris),
+                                                        currentChart()));
+         }},
     };
     return handlers;
 }
@@ -297,8 +303,11 @@ bool MainWindow::runCommand(int commandId)
         return runChartWindowCommand(commandId);
     case CommandTarget::TextWindow:
         return runTextWindowCommand(commandId);
-    case CommandTarget::GraphicEphemerisWindow:
-        return false;
+    case CommandTarget::GraphicEphemerisWindow: {
+        QMdiSubWindow* active = area_->activeSubWindow();
+        auto* window = active != nullptr ? qobject_cast<GraphicEphemerisWindow*>(active->widget()) : nullptr;
+        return window != nullptr && window->runCommand(commandId);
+    }
     }
     return false;
 }
