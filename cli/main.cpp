@@ -19,6 +19,7 @@
 #include "cli/perfect_command.h"
 #include "cli/forecast_command.h"
 #include "cli/search_command.h"
+#include "cli/time_list_command.h"
 #include "cli/report_command.h"
 #include "cli/settings_command.h"
 #include "cli/town_command.h"
@@ -108,7 +109,10 @@ constexpr const char* kUsage =
     "       kelmcli forecast [chart options] --from DATE --to DATE [--methods LIST] [--kinds 3,6,11]\n"
     "                        [--texts] [--houses] [--json]\n"
     "         the combined forecast; LIST of transits, progressions, directions,\n"
-    "         transit-houses, progression-houses, moon-signs, eclipses (default all)\n";
+    "         transit-houses, progression-houses, moon-signs, eclipses (default all)\n"
+    "       kelmcli eclipses|lunations [chart options] --from DATE --to DATE [--solar|--lunar] [--json]\n"
+    "       kelmcli ingress-degree [chart options] --degree LONGITUDE --from DATE --to DATE [--json]\n"
+    "         the eclipses, the new and full moons, the Sun's entries into the degree\n";
 
 }  // namespace
 
@@ -186,6 +190,15 @@ int main(int argc, char** argv)
         }
         if (words.front() == "search") {
             return kelm::cli::runSearchCommand(arguments);
+        }
+        if (words.front() == "eclipses") {
+            return kelm::cli::runEclipsesCommand(arguments);
+        }
+        if (words.front() == "lunations") {
+            return kelm::cli::runLunationsCommand(arguments);
+        }
+        if (words.front() == "ingress-degree") {
+            return kelm::cli::runIngressDegreeCommand(arguments);
         }
         throw kelm::cli::UsageError("unknown command " + words.front());
     } catch (const kelm::cli::UsageError& error) {

@@ -21,6 +21,8 @@
 #include "texts/report_text.h"
 
 namespace kelm {
+
+using namespace mean_lunation;
 namespace {
 
 constexpr int kHouseCount = 12;

@@ -83,7 +83,7 @@ struct CombinedForecastRequest {
 
 struct CombinedForecastRun {
     std::vector<ForecastEvent> events;  // the sorted event file
-    std::vector<Eclipse> eclipses;      // the eclipses of the influence windows, in time order
+    std::vector<mean_lunation::Eclipse> eclipses;      // the eclipses of the influence windows, in time order
     bool cancelled = false;
     bool failed = false;                // a chart or the event file failed
 };
@@ -98,10 +98,10 @@ CombinedForecastRun runCombinedForecast(const CombinedForecastRequest& request, 
 std::vector<ForecastEvent> directionEvents(const CombinedForecastRequest& request, const ChartRecord& natal);
 
 // The eclipses of the request's influence windows, both types, in time order.
-std::vector<Eclipse> eclipsesOfRequest(const CombinedForecastRequest& request);
+std::vector<mean_lunation::Eclipse> eclipsesOfRequest(const CombinedForecastRequest& request);
 // The eclipse events (pair kind 140) of the eclipses on the natal points.
 std::vector<ForecastEvent> eclipseEvents(const CombinedForecastRequest& request, const ChartRecord& natal,
-                                         const std::vector<Eclipse>& eclipses);
+                                         const std::vector<mean_lunation::Eclipse>& eclipses);
 
 // The catalog key of an event ("p07p01a090", "Rp03x04", "S+P01", ...).
 std::string combinedForecastKey(const ForecastEvent& event);

@@ -5,7 +5,7 @@
 
 #include "astro/ephemeris.h"
 
-namespace kelm {
+namespace kelm::mean_lunation {
 namespace {
 
 constexpr double kRad = std::numbers::pi / 180.0;
@@ -133,4 +133,4 @@ std::vector<Eclipse> eclipsesBetween(int type, double fromUt, double toUt)
     return eclipses;
 }
 
-}  // namespace kelm
+}  // namespace kelm::mean_lunation

@@ -11,7 +11,9 @@
 #include <cstdint>
 #include <vector>
 
-namespace kelm {
+// The combined forecast's own reckoning, apart from the eclipse list's search
+// through the ephemeris library (forecast/eclipses.h).
+namespace kelm::mean_lunation {
 
 inline constexpr double kSynodicMonth = 29.53058868;
 
@@ -44,4 +46,4 @@ bool eclipseOfLunation(double k, Eclipse& eclipse);
 // time order.
 std::vector<Eclipse> eclipsesBetween(int type, double fromUt, double toUt);
 
-}  // namespace kelm
+}  // namespace kelm::mean_lunation

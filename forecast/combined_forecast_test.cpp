@@ -14,6 +14,8 @@
 #include "testing/core_test.h"
 
 namespace kelm {
+
+using namespace mean_lunation;
 namespace {
 
 constexpr double kMinute = 1.0 / 1440.0;

@@ -125,7 +125,7 @@ ForecastSearch buildForecastSearch(const ForecastRequest& request, const ChartRe
 }
 
 ForecastRun runForecastRequest(const ForecastRequest& request, const ChartRecord& natal,
-                               const SearchProgress& progress)
+                               const SearchProgress& progress, const std::string& eventFileName)
 {
     ForecastRun run;
     ForecastSearch search = buildForecastSearch(request, natal);
@@ -142,8 +142,8 @@ ForecastRun runForecastRequest(const ForecastRequest& request, const ChartRecord
         }
     }
     EventFileWriter file;
-    if (!file.open(kEventFileName)) {
-        showWarningF("Не открывается файл %s", kEventFileName);
+    if (!file.open(eventFileName)) {
+        showWarningF("Не открывается файл %s", eventFileName.c_str());
         return run;
     }
     const MovingChartSource source = movingChartSource(natal, nullptr, search.movingKind);
@@ -151,7 +151,7 @@ ForecastRun runForecastRequest(const ForecastRequest& request, const ChartRecord
     if (!file.close()) {
         run.outcome.writeFailed = true;
     }
-    run.events = readEventFile(kEventFileName);
+    run.events = readEventFile(eventFileName);
     return run;
 }
 

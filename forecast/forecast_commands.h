@@ -66,9 +66,11 @@ struct ForecastRun {
 // Runs the command's search into the event file of the working directory
 // (kEventFileName) and reads it back; types 5 and 6 also find the stations
 // and loops of the loop point. A file that cannot be written shows "Не
-// открывается файл %s" and gives no events.
+// открывается файл %s" and gives no events. A search of the program's own
+// (the status line's) names another file, so the user's is left alone.
 ForecastRun runForecastRequest(const ForecastRequest& request, const ChartRecord& natal,
-                               const SearchProgress& progress = {});
+                               const SearchProgress& progress = {},
+                               const std::string& eventFileName = kEventFileName);
 
 // Bit masks of point lists typed as "1,2,5-10" (1-based numbers); none when
 // a part is not a number or range within 1..limit.

@@ -41,11 +41,11 @@ std::vector<CommandEntry> sortedTable()
         {920, T::Frame, kBuilt, "composition of the interpretation output"},
 
         // Graphics, rectification, searches, cycles, catalogs.
-        {209, T::Frame, kLater, "graphical ephemeris"},
+        {209, T::Frame, kBuilt, "graphical ephemeris"},
         {210, T::Frame, kLater, "graphical forecast"},
         {211, T::Frame, kLater, "rectification by events"},
         {212, T::Frame, kLater, "event forecast"},
-        {604, T::Frame, kLater, "eclipses"},
+        {604, T::Frame, kBuilt, "eclipses"},
         {701, T::Frame, kBuilt, "event search: current aspects"},
         {702, T::Frame, kBuilt, "event search: aspects to chosen points"},
         {703, T::Frame, kBuilt, "event search: aspects to the natal chart"},
@@ -54,8 +54,8 @@ std::vector<CommandEntry> sortedTable()
         {706, T::Frame, kBuilt, "event search: loops"},
         {707, T::Frame, kBuilt, "event search: aspects in loops"},
         {708, T::Frame, kBuilt, "event search: returns"},
-        {801, T::Frame, kLater, "the Sun's entry into a degree"},
-        {802, T::Frame, kLater, "full and new moons"},
+        {801, T::Frame, kBuilt, "the Sun's entry into a degree"},
+        {802, T::Frame, kBuilt, "full and new moons"},
         {811, T::Frame, kLater, "cyclic index"},
         {812, T::Frame, kLater, "tension index"},
         {813, T::Frame, kLater, "cycles of planet pairs"},
@@ -153,11 +153,11 @@ std::vector<CommandEntry> sortedTable()
         {kCloseTextWindowCommand, T::TextWindow, kBuilt, "close the window"},
 
         // The graphical ephemeris window comes with its feature.
-        {3101, T::GraphicEphemerisWindow, kLater, "graphical ephemeris: parameters"},
-        {3102, T::GraphicEphemerisWindow, kLater, "graphical ephemeris: forward"},
-        {3103, T::GraphicEphemerisWindow, kLater, "graphical ephemeris: back"},
-        {3104, T::GraphicEphemerisWindow, kLater, "graphical ephemeris: print"},
-        {3105, T::GraphicEphemerisWindow, kLater, "graphical ephemeris: save picture"},
+        {3101, T::GraphicEphemerisWindow, kBuilt, "graphical ephemeris: parameters"},
+        {3102, T::GraphicEphemerisWindow, kBuilt, "graphical ephemeris: forward"},
+        {3103, T::GraphicEphemerisWindow, kBuilt, "graphical ephemeris: back"},
+        {3104, T::GraphicEphemerisWindow, kBuilt, "graphical ephemeris: print"},
+        {3105, T::GraphicEphemerisWindow, kBuilt, "graphical ephemeris: save picture"},
     };
     std::sort(table.begin(), table.end(),
               [](const CommandEntry& a, const CommandEntry& b) { return a.id < b.id; });

@@ -25,6 +25,8 @@
 #include "app/dialogs/reports/chart_text_dialogs.h"
 #include "app/dialogs/forecast/combined_forecast_dialog.h"
 #include "app/dialogs/forecast/forecast_dialog.h"
+#include "app/dialogs/forecast/time_list_dialog.h"
+#include "app/dialogs/forecast/graphic_ephemeris_window.h"
 #include "app/dialogs/reports/interpretation_dialog.h"
 #include "app/dialogs/reports/synastry_dialog.h"
 #include "app/dialogs/settings/orb_dialogs.h"
@@ -204,6 +206,7 @@ const std::map<int, MainWindow::FrameHandler>& MainWindow::frameHandlers()
     const FrameHandler interpretation = [](MainWindow& frame, int id) { runInterpretationCommand(frame, id); };
     const FrameHandler chartTexts = [](MainWindow& frame, int id) { runChartTextCommand(frame, id); };
     const FrameHandler forecast = [](MainWindow& frame, int id) { runForecastCommand(frame, id); };
+    const FrameHandler timeList = [](MainWindow& frame, int id) { runTimeListCommand(frame, id); };
     static const std::map<int, FrameHandler> handlers = {
         {kDialogHelpCommand, byMember<&MainWindow::showGeneralHelp>},
         {kOpenTextFileCommand, byMember<&MainWindow::openTextFileChosen>},
@@ -272,6 +275,14 @@ const std::map<int, MainWindow::FrameHandler>& MainWindow::frameHandlers()
         {kFirstForecastCommand + kLoopAspects, forecast},
         {kFirstForecastCommand + kReturns, forecast},
         {kForecastReportCommand, [](MainWindow& frame, int) { runForecastReportCommand(frame); }},
+        {kEclipsesCommand, timeList},
+        {kSolarDegreeCommand, timeList},
+        {kLunationsCommand, timeList},
+        {kGraphicEphemerisCommand,
+         [](MainWindow& frame, int) {
+             frame.addWindow(new GraphicEphemerisWindow(parseGraphicEphemeris(programSettings().graphicEphemeris),
+                                                        currentChart()));
+         }},
     };
     return handlers;
 }
@@ -297,8 +308,11 @@ bool MainWindow::runCommand(int commandId)
         return runChartWindowCommand(commandId);
     case CommandTarget::TextWindow:
         return runTextWindowCommand(commandId);
-    case CommandTarget::GraphicEphemerisWindow:
-        return false;
+    case CommandTarget::GraphicEphemerisWindow: {
+        QMdiSubWindow* active = area_->activeSubWindow();
+        auto* window = active != nullptr ? qobject_cast<GraphicEphemerisWindow*>(active->widget()) : nullptr;
+        return window != nullptr && window->runCommand(commandId);
+    }
     }
     return false;
 }

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <set>
 
+#include "app/dialogs/forecast/graphic_ephemeris_window.h"
 #include "app/dialogs/common/chart_pair_dialog.h"
 #include "app/dialogs/common/keyed_dialog.h"
 #include "app/frame/command_table.h"
@@ -130,7 +131,7 @@ TEST_F(MainWindowTest, EveryAvailableCommandHasItsHandler)
             EXPECT_EQ(TextWindow::handlesCommand(entry.id), entry.available) << entry.id;
             break;
         case CommandTarget::GraphicEphemerisWindow:
-            EXPECT_FALSE(entry.available) << entry.id;
+            EXPECT_EQ(GraphicEphemerisWindow::handlesCommand(entry.id), entry.available) << entry.id;
             break;
         }
     }
@@ -148,7 +149,7 @@ TEST_F(MainWindowTest, MenuBarGreysTheCommandsOfLaterFeatures)
         ASSERT_NE(action, nullptr) << id;
         EXPECT_TRUE(action->isEnabled()) << id;
     }
-    for (const int id : {211, 604, 802, 908}) {
+    for (const int id : {210, 211, 811, 908}) {
         const QAction* action = findCommandAction(*frame.menuBar(), id);
         ASSERT_NE(action, nullptr) << id;
         EXPECT_FALSE(action->isEnabled()) << id;
@@ -270,8 +271,9 @@ TEST_F(MainWindowTest, StatusLineFollowsAml)
     line->restartTimer();
     EXPECT_TRUE(line->timerRunning());
     EXPECT_EQ(line->timerIntervalMs(), 7000);
-    // "hh:mm:ss " and three positions.
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d  ☉\\d\\d.\\d\\d  ☽\\d\\d.\\d\\d  Asc\\d\\d.\\d\\d $"))
+    // "hh:mm:ss ", three positions, and the Moon's events up to its next sign entry.
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d  ☉\\d\\d.\\d\\d  ☽\\d\\d.\\d\\d  Asc\\d\\d.\\d\\d "
+                                                  "(  ..? \\d\\d\\.\\d\\d \\d\\d:\\d\\d)*  > . \\d\\d\\.\\d\\d \\d\\d:\\d\\d$"))
                     .match(line->text())
                     .hasMatch())
         << line->text().toStdString();

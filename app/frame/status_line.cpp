@@ -31,7 +31,8 @@ void StatusLine::refresh()
     if (programSettings().statusLineSeconds <= 0) {
         return;
     }
-    setText(qt(statusText(computeStatusLineChart())));
+    const ChartRecord chart = computeStatusLineChart();
+    setText(qt(statusText(chart) + moonEventsText(moonEvents_.ahead(chart, chart.utJd), chart.gmtCorrection)));
 }
 
 void StatusLine::mousePressEvent(QMouseEvent* event)

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QTimer>
 
+#include "app/frame/status_text.h"
+
 namespace kelm {
 
 class StatusLine : public QLabel {
@@ -31,6 +33,7 @@ protected:
 
 private:
     QTimer timer_;
+    MoonEventList moonEvents_;
 };
 
 }  // namespace kelm

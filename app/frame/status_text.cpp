@@ -80,4 +80,31 @@ std::string statusText(const ChartRecord& chart)
     return text;
 }
 
+std::string moonEventsText(const std::vector<MoonEvent>& ahead, double gmtCorrection)
+{
+    std::string text;
+    for (const MoonEvent& event : ahead) {
+        const CalendarDate local = calendarFromJulianDay(event.utJd - gmtCorrection + kHalfSecondDays);
+        char time[32];
+        std::snprintf(time, sizeof time, "%02d.%02d %02d%c%02d", local.day, local.month, local.hour, kTimeSeparator,
+                      local.minute);
+        if (event.signEntry) {
+            text += "  > " + glyphText(glyphs::SymbolKind::Sign, event.sign) + " " + time;
+        } else {
+            text += "  " + glyphText(glyphs::SymbolKind::Aspect, static_cast<int>(std::lround(event.angle))) +
+                    glyphText(glyphs::SymbolKind::Body, event.body) + " " + time;
+        }
+    }
+    return text;
+}
+
+std::vector<MoonEvent> MoonEventList::ahead(const ChartRecord& place, double nowUt)
+{
+    if (events_.empty() || events_.back().utJd <= nowUt) {
+        events_ = moonEventsFrom(place, nowUt);
+        ++searches_;
+    }
+    return moonEventsAhead(events_, nowUt);
+}
+
 }  // namespace kelm

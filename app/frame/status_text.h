@@ -3,9 +3,11 @@
 // place (secondPlace()), shown as its local time and three positions.
 
 #include <string>
+#include <vector>
 
 #include "astro/present_moment.h"
 #include "chart/chart_record.h"
+#include "forecast/moon_events.h"
 
 namespace kelm {
 
@@ -28,5 +30,24 @@ std::string statusPositionText(std::string_view pointGlyph, double longitudeDeg)
 // seconds, separated by ':'), then the Sun, the Moon and the Ascendant, each
 // " %s ".
 std::string statusText(const ChartRecord& chart);
+
+// The Moon's coming events as the status line shows them after the
+// positions: an aspect "  %s%s %s" (aspect glyph, body glyph, time), a sign
+// entry "  > %s %s" (sign glyph, time), the time "DD.MM hh:mm" local to the
+// place (zone gmtCorrection, days).
+std::string moonEventsText(const std::vector<MoonEvent>& ahead, double gmtCorrection);
+
+// The Moon's events of the status line: searched once for six days from the
+// present moment and reused until the present passes the last of them.
+class MoonEventList {
+public:
+    // The events after `now` up to the Moon's next sign entry.
+    std::vector<MoonEvent> ahead(const ChartRecord& place, double nowUt);
+    int searches() const { return searches_; }
+
+private:
+    std::vector<MoonEvent> events_;
+    int searches_ = 0;
+};
 
 }  // namespace kelm

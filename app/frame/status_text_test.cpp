@@ -4,6 +4,7 @@
 
 #include "astro/bodies.h"
 #include "astro/calendar.h"
+#include "astro/ephemeris.h"
 #include "config/options.h"
 #include "testing/core_test.h"
 
@@ -63,6 +64,45 @@ TEST(StatusText, IsTimeThenSunMoonAndAscendant)
     chart.points[2] = 61.0;                // 01°00' Gemini
     chart.points[kAscendantPoint] = 0.0;   // 00°00' Aries
     EXPECT_EQ(statusText(chart), "09:05:07  ☉10♑15  ☽01♊00  Asc00♈00 ");
+}
+
+TEST(StatusText, MoonEventsShowAspectsAndTheSignEntry)
+{
+    // New moon 11.01.2024 11:57:25 UT, the entry into Aquarius 12.01.2024
+    // 03:01:19 UT; three hours east of Greenwich.
+    std::vector<MoonEvent> ahead(2);
+    ahead[0].utJd = 2460320.99820199;
+    ahead[0].body = kSun;
+    ahead[0].angle = 0.0;
+    ahead[1].utJd = 2460321.62591966;
+    ahead[1].signEntry = true;
+    ahead[1].sign = 11;
+    EXPECT_EQ(moonEventsText(ahead, -0.125), "  \u260C\u2609 11.01 14:57  > \u2652 12.01 06:01");
+    EXPECT_EQ(moonEventsText({}, 0.0), "");
+}
+
+class MoonEventListTest : public testing::CoreTest {
+protected:
+    MoonEventListTest() { initEphemeris(); }
+};
+
+TEST_F(MoonEventListTest, SearchesOnceAndAgainWhenThePresentPassesTheLastEvent)
+{
+    ChartRecord place;
+    MoonEventList list;
+    const std::vector<MoonEvent> first = list.ahead(place, 2460320.5);
+    ASSERT_FALSE(first.empty());
+    EXPECT_TRUE(first.back().signEntry);
+    EXPECT_EQ(list.searches(), 1);
+    // A minute later, and past the entry: the same list serves.
+    EXPECT_EQ(list.ahead(place, 2460320.5 + 1.0 / 1440).size(), first.size());
+    const std::vector<MoonEvent> later = list.ahead(place, 2460322.0);
+    ASSERT_FALSE(later.empty());
+    EXPECT_EQ(later.back().sign, 12);  // Pisces next
+    EXPECT_EQ(list.searches(), 1);
+    // Six days on, the list is spent and searched again.
+    EXPECT_FALSE(list.ahead(place, 2460327.0).empty());
+    EXPECT_EQ(list.searches(), 2);
 }
 
 }  // namespace
