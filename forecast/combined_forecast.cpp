@@ -154,7 +154,7 @@ std::vector<ForecastEvent> directionEvents(const CombinedForecastRequest& reques
                 continue;
             }
             for (const OrbEntry& entry : request.directionOrbs) {
-                const double a = entry.angle;
+                const double a = static_cast<double>(entry.angle);
                 const bool oneSided = a == 0.0 || a == 180.0;
                 for (int side = 0; side < (oneSided ? 1 : 2); ++side) {
                     const double signedAngle = side == 0 ? a : -a;
