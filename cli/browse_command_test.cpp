@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <regex>
 #include <string>
 
 #include "cli/kelmcli_test_support.h"
@@ -48,11 +47,13 @@ TEST_F(TextCommandsTest, ElectiveMomentsOfVenusAndMarsAreExactToASecond)
 {
     const auto result = runProgramForResult(in("elective --from 01.01.2024 --to 31.12.2024 --bodies 4,5 --json"));
     ASSERT_EQ(result.exitCode, 0) << result.output;
-    const std::regex exact("\"angle\":([0-9]+),\"beginUt\":[0-9.]+,\"exactUt\":([0-9.]+)");
+    // Each moment of the JSON: "angle":A, then "beginUt":..., "exactUt":X.
     std::vector<std::pair<int, double>> moments;
-    for (auto it = std::sregex_iterator(result.output.begin(), result.output.end(), exact); it != std::sregex_iterator();
-         ++it) {
-        moments.emplace_back(std::stoi((*it)[1]), std::stod((*it)[2]));
+    for (std::size_t at = result.output.find("\"angle\":"); at != std::string::npos;
+         at = result.output.find("\"angle\":", at + 1)) {
+        const std::size_t exact = result.output.find("\"exactUt\":", at);
+        ASSERT_NE(exact, std::string::npos) << result.output;
+        moments.emplace_back(std::stoi(result.output.substr(at + 8)), std::stod(result.output.substr(exact + 10)));
     }
     ASSERT_GE(moments.size(), 2U) << result.output;
     constexpr double kSecond = 1.0 / 86400.0;
