@@ -18,6 +18,7 @@
 #include "chart/chart.h"
 #include "config/ui_texts.h"
 #include "bench/quiet_platform.h"
+#include "bench/moving_natal_chart.h"
 #include "platform/platform.h"
 #include "texts/interpretation.h"
 
@@ -29,22 +30,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr double kBirthUtJd = 2431591.625;  // 16.05.1945 03:00 UT
-constexpr double kStepDays = 0.37;            // moves the moment so no cache is reused
-constexpr int kMoments = 4096;
-
-kelm::ChartRecord natalChart(double utJd)
-{
-    kelm::ChartRecord chart;
-    chart.localJd = utJd + 0.125;
-    chart.gmtCorrection = -0.125;
-    chart.utJd = chart.calcJd = utJd;
-    chart.latitude = 55.45;
-    chart.longitude = 37.37;
-    chart.houseSystem = 3;
-    chart.lunarDay = -1;
-    return chart;
-}
+using kelm::bench::kBirthUtJd;
+using kelm::bench::kMoments;
+using kelm::bench::kStepDays;
+using kelm::bench::natalChart;
 
 // A working directory with the shipped UI texts, orb files and catalogs.
 void prepareWorkingDirectory()
