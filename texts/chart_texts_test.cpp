@@ -11,6 +11,7 @@
 #include "chart/chart.h"
 #include "testing/core_test.h"
 #include "testing/orb_file_lines.h"
+#include "testing/report_key_log.h"
 #include "texts/catalog.h"
 #include "texts/chart_summary.h"
 #include "texts/chart_texts.h"
@@ -38,22 +39,9 @@ protected:
     template <typename Write>
     Keys keysOf(Write write)
     {
-        std::string fileName;
-        EXPECT_TRUE(openReport(fileName, "test"));
-        startKeyLog();
-        write();
-        Keys keys;
-        for (const KeyLookup& lookup : takeKeyLog()) {
-            keys.push_back(lookup.key);
-        }
-        ReportWindow window;
-        window.fileName = fileName;
-        EXPECT_TRUE(closeReport(window).has_value());
-        text_ = scratch_.readFile(fileName);
-        if (!keys.empty() && keys.front() == "0") {
-            keys.erase(keys.begin());
-        }
-        return keys;
+        testing::LoggedReport report = testing::logReportKeys(scratch_, write);
+        text_ = std::move(report.text);
+        return report.keys;
     }
 
     std::string text_;

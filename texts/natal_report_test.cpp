@@ -9,11 +9,13 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/text_format.h"
 #include "testing/core_test.h"
 #include "testing/orb_file_lines.h"
+#include "testing/report_key_log.h"
 #include "texts/aspect_configurations.h"
 #include "texts/catalog.h"
 #include "texts/planet_pattern.h"
@@ -71,24 +73,13 @@ protected:
     std::vector<std::string> keysOf(const ChartRecord& chart, unsigned sections, bool child = false,
                                     const std::string& orbFile = "major.ao")
     {
-        std::string fileName;
-        EXPECT_TRUE(openReport(fileName, "test"));
-        startKeyLog();
         const NatalReportOptions options{sections, orbFile};
-        child ? childReport(chart, options) : natalReport(chart, options);
-        std::vector<std::string> keys;
-        for (const KeyLookup& lookup : takeKeyLog()) {
-            keys.push_back(lookup.key);
-        }
-        ReportWindow window;
-        window.fileName = fileName;
-        EXPECT_TRUE(closeReport(window).has_value());
-        text_ = scratch_.readFile(fileName);
-        EXPECT_FALSE(keys.empty());
-        if (!keys.empty() && keys.front() == "0") {
-            keys.erase(keys.begin());
-        }
-        return keys;
+        testing::LoggedReport report = testing::logReportKeys(scratch_, [&] {
+            child ? childReport(chart, options) : natalReport(chart, options);
+        });
+        text_ = std::move(report.text);
+        EXPECT_NE(report.lookups, 0u);
+        return report.keys;
     }
 
     std::string text_;
