@@ -167,6 +167,30 @@ bool computeChartOfSex(const ChartRequest& request, const PositionSwitches& swit
     return true;
 }
 
+// What every report on one chart takes: the chart, the position switches
+// and --sex.
+struct OneChartArguments {
+    ChartOptions chart;
+    PositionSwitches switches;
+    std::optional<int> sex;
+};
+
+OneChartArguments takeOneChartArguments(Arguments& arguments)
+{
+    OneChartArguments taken;
+    taken.chart = takeChartOptions(arguments);
+    taken.switches = takePositionSwitches(arguments);
+    taken.sex = takeSex(arguments, "--sex");
+    return taken;
+}
+
+// The chart of the arguments, computed under the user's settings.
+bool computeOneChart(const OneChartArguments& taken, ChartRecord& chart)
+{
+    const ChartRequest request = checkChartOptions(taken.chart);
+    loadSettingsIfPresent();
+    return computeChartOfSex(request, taken.switches, taken.sex, chart);
+}
 
 // Runs the report with the text window taken away, then prints it (or its
 // keys) and removes the report file.
@@ -204,19 +228,14 @@ int printCapturedReport(const ReportOutput& output, const std::function<std::opt
 
 int runNatalReport(Arguments& arguments, int kind)
 {
-    const ChartOptions chartOptions = takeChartOptions(arguments);
-    const PositionSwitches switches = takePositionSwitches(arguments);
-    const auto sex = takeSex(arguments, "--sex");
+    const OneChartArguments chartArguments = takeOneChartArguments(arguments);
     const auto sections = arguments.takeOption("--sections");
     const ReportOutput output = takeReportOutput(arguments);
     arguments.expectNoneLeft();
     NatalReportOptions options;
     options.sectionMask = sections ? parseSectionList(*sections) : kNatalSections;
-    const ChartRequest request = checkChartOptions(chartOptions);
-
-    loadSettingsIfPresent();
     ChartRecord chart;
-    if (!computeChartOfSex(request, switches, sex, chart)) {
+    if (!computeOneChart(chartArguments, chart)) {
         return 1;
     }
     options.orbFile = orbFileForKind(kInterpretationOrbSlot);
@@ -225,17 +244,12 @@ int runNatalReport(Arguments& arguments, int kind)
 
 int runRelocationReport(Arguments& arguments)
 {
-    const ChartOptions chartOptions = takeChartOptions(arguments);
-    const PositionSwitches switches = takePositionSwitches(arguments);
-    const auto sex = takeSex(arguments, "--sex");
+    const OneChartArguments chartArguments = takeOneChartArguments(arguments);
     const NewPlace newPlace = takeNewPlace(arguments);
     const ReportOutput output = takeReportOutput(arguments);
     arguments.expectNoneLeft();
-    const ChartRequest request = checkChartOptions(chartOptions);
-
-    loadSettingsIfPresent();
     ChartRecord chart;
-    if (!computeChartOfSex(request, switches, sex, chart)) {
+    if (!computeOneChart(chartArguments, chart)) {
         return 1;
     }
     const auto place = resolveNewPlace(newPlace, chart);
@@ -373,16 +387,11 @@ std::string dignityNumbers(const ChartRecord& chart)
 
 int runAnalysisReport(Arguments& arguments, int command)
 {
-    const ChartOptions chartOptions = takeChartOptions(arguments);
-    const PositionSwitches switches = takePositionSwitches(arguments);
-    const auto sex = takeSex(arguments, "--sex");
+    const OneChartArguments chartArguments = takeOneChartArguments(arguments);
     const ReportOutput output = takeReportOutput(arguments);
     arguments.expectNoneLeft();
-    const ChartRequest request = checkChartOptions(chartOptions);
-
-    loadSettingsIfPresent();
     ChartRecord chart;
-    if (!computeChartOfSex(request, switches, sex, chart)) {
+    if (!computeOneChart(chartArguments, chart)) {
         return 1;
     }
     AnalysisOptions options;
@@ -398,19 +407,15 @@ int runAnalysisReport(Arguments& arguments, int command)
 
 int runChartTextsReport(Arguments& arguments)
 {
-    const ChartOptions chartOptions = takeChartOptions(arguments);
-    const PositionSwitches switches = takePositionSwitches(arguments);
-    const auto sex = takeSex(arguments, "--sex");
+    const OneChartArguments chartArguments = takeOneChartArguments(arguments);
     const auto orbs = arguments.takeOption("--orbs");
     const ReportOutput output = takeReportOutput(arguments);
     arguments.expectNoneLeft();
     if (orbs && orbs->empty()) {
         throw UsageError("--orbs: no file name");
     }
-    const ChartRequest request = checkChartOptions(chartOptions);
-    loadSettingsIfPresent();
     ChartRecord chart;
-    if (!computeChartOfSex(request, switches, sex, chart)) {
+    if (!computeOneChart(chartArguments, chart)) {
         return 1;
     }
     // As in the chart's window: the orb file of its kind.
@@ -433,18 +438,14 @@ int takeHouseNumber(Arguments& arguments, const std::string& option)
 
 int runHoraryReport(Arguments& arguments)
 {
-    const ChartOptions chartOptions = takeChartOptions(arguments);
-    const PositionSwitches switches = takePositionSwitches(arguments);
-    const auto sex = takeSex(arguments, "--sex");
+    const OneChartArguments chartArguments = takeOneChartArguments(arguments);
     HoraryQuestion question;
     question.subject = takeHouseNumber(arguments, "--subject");
     question.object = takeHouseNumber(arguments, "--object");
     const ReportOutput output = takeReportOutput(arguments);
     arguments.expectNoneLeft();
-    const ChartRequest request = checkChartOptions(chartOptions);
-    loadSettingsIfPresent();
     ChartRecord chart;
-    if (!computeChartOfSex(request, switches, sex, chart)) {
+    if (!computeOneChart(chartArguments, chart)) {
         return 1;
     }
     NatalReportOptions options;
